@@ -1,0 +1,78 @@
+// M_6502: the machine loop, the processor state and its opcode table, the
+// instruction set with reset and NMI.
+#pragma once
+
+#include <cstdint>
+
+// Flag bits of RegP.
+constexpr uint8_t FlagC = 0x01;
+constexpr uint8_t FlagZ = 0x02;
+constexpr uint8_t FlagI = 0x04;
+constexpr uint8_t FlagD = 0x08;
+constexpr uint8_t FlagB = 0x10;
+constexpr uint8_t FlagOne = 0x20;
+constexpr uint8_t FlagV = 0x40;
+constexpr uint8_t FlagN = 0x80;
+
+struct CpuState {
+    uint8_t RegA;
+    uint8_t RegX;
+    uint8_t RegY;
+    uint8_t RegS;
+    uint8_t RegP;
+    int32_t RegPC;  // never reduced modulo $10000
+    uint8_t Opcode;
+    int32_t EffAddr;
+    int32_t OperandByte;
+    int32_t IndirectPointer;
+};
+extern CpuState Cpu;
+
+struct OpcodeTables {
+    uint8_t OpCycles[256];
+    uint8_t OpOperation[256];
+    uint8_t OpMode[256];
+};
+extern OpcodeTables Ops;
+
+// The machine loop's timing state.
+struct MachineState {
+    int32_t CurrentScanline;
+    int32_t CycleCount;
+    int32_t CycleBudget;
+    int32_t FrameCount;  // 0..1023
+};
+extern MachineState Machine;
+
+// Operation numbers.
+enum Operation : uint8_t {
+    OpADC, OpAND, OpASL, OpASLA, OpBCC, OpBCS, OpBEQ, OpBIT, OpBMI, OpBNE,
+    OpBPL, OpBRK, OpBVC, OpBVS, OpCLC, OpCLD, OpCLI, OpCLV, OpCMP, OpCPX,
+    OpCPY, OpDEC, OpDECA, OpDEX, OpDEY, OpEOR, OpINC, OpINX, OpINY, OpJMP,
+    OpJSR, OpLDA, OpLDX, OpLDY, OpLSR, OpLSRA, OpNOP, OpORA, OpPHA, OpPHP,
+    OpPLA, OpPLP, OpROL, OpROLA, OpROR, OpRORA, OpRTI, OpRTS, OpSBC, OpSEC,
+    OpSED, OpSEI, OpSTA, OpSTX, OpSTY, OpTAX, OpTAY, OpTSX, OpTXA, OpTXS,
+    OpTYA, OpBRA, OpINCA, OpPHX, OpPLX, OpPHY, OpPLY
+};
+
+// Addressing modes.
+enum AddressMode : uint8_t {
+    ModeAbs, ModeAbsX, ModeAbsY, ModeImm, ModeImplied, ModeAbsXInd, ModeInd,
+    ModeZpXInd, ModeZpIndY, ModeZpInd, ModeRel, ModeZp, ModeZpX, ModeZpY
+};
+
+void Machine_Run();
+void Machine_ScanlineEvents(int32_t line);
+
+void Cpu_BuildOpcodeTable();
+void Cpu_ResolveAddress(uint8_t opcode);
+void Cpu_SetNZ(uint8_t value);
+void Cpu_Reset();
+void Cpu_Nmi();
+// Runs one operation for the opcode already fetched into Cpu.Opcode.
+void Cpu_Execute(uint8_t operation);
+
+// Called before each instruction's fetch when set (trace, breakpoints).
+// Costs one predictable test per instruction when unset.
+using CpuTraceHook = void (*)();
+extern CpuTraceHook Cpu_TraceHook;

@@ -1,0 +1,3 @@
+#include "gamedata/game_dat.h"
+
+CartSource GameImage = {BuiltInProgram, GameProgramSize, BuiltInPattern};

@@ -1,0 +1,132 @@
+// NES_Hardware: the CPU bus, the picture processor's ports and memory, the
+// background and sprite renderers, colours and presentation, the cartridge
+// banking and the controller.
+#pragma once
+
+#include <cstdint>
+
+// --- CPU address map and I/O ports (bus.cpp) ---------------------------------
+
+struct BusState {
+    uint8_t WorkRam[2048];
+    uint8_t SaveRam[8192];
+    uint8_t PrgWindow[4][8192];
+    uint8_t ApuRegisters[22];
+    bool NoteRetrigger[4];
+    uint8_t ChannelEnable;
+    int32_t PadIndex;  // 0..7, never reset
+};
+extern BusState Bus;
+
+uint8_t Bus_ReadPorts(int32_t address);  // everything above $1FFF
+void Bus_WritePorts(int32_t address, uint8_t value);
+
+// Console RAM is tested first: it is where most reads and writes go.
+inline uint8_t Bus_Read(int32_t address) {
+    if (static_cast<uint32_t>(address) < 0x2000u) return Bus.WorkRam[address & 0x7FF];
+    return Bus_ReadPorts(address);
+}
+inline void Bus_Write(int32_t address, uint8_t value) {
+    if (static_cast<uint32_t>(address) < 0x2000u) {
+        Bus.WorkRam[address & 0x7FF] = value;
+        return;
+    }
+    Bus_WritePorts(address, value);
+}
+
+// --- Picture processor ports and video memory (ppu_ports.cpp) -----------------
+
+struct PpuState {
+    uint8_t PpuCtrl;
+    uint8_t PpuMask;
+    uint8_t PpuStatus;
+    uint8_t PpuLatch;
+    int32_t SpriteAddr;  // 0..255
+    uint8_t SpriteRam[256];
+    int32_t VramAddr;  // 0..$3FFF
+    bool FirstWrite;
+    uint8_t ScrollX;
+    int32_t ScrollY;
+    int32_t FineX;
+    uint8_t PpuMemory[16384];
+    uint8_t NameTableRam[4096];  // four 1 KB slots interleaved: byte o of slot s at o * 4 + s
+    uint8_t MirrorMap[4];
+};
+extern PpuState Ppu;
+
+uint8_t Ppu_ReadPort(int32_t port);  // port = address & 7
+void Ppu_WritePort(int32_t port, uint8_t value);
+void Ppu_SetMirroring();
+
+// --- Background and sprite renderers (background.cpp, sprites.cpp) ------------
+
+constexpr int FrameWidth = 256;
+constexpr int FrameHeight = 240;
+constexpr int FramePixels = FrameWidth * FrameHeight;
+
+struct RenderState {
+    uint8_t IndexFrame[FramePixels + FrameWidth];  // one spare row, never drawn
+    bool SpriteTaken[265];
+};
+extern RenderState Render;
+
+// Built once at start-up: lo * 2048 + hi * 8 + k -> pixel value 0..3.
+extern uint8_t PatternDecode[256 * 256 * 8];
+
+void Ppu_BuildPatternDecode();
+void Ppu_DrawScanline(int32_t line);
+void Ppu_DrawSprites(int32_t line);
+
+// --- Colour tables and frame presentation (video.cpp) -------------------------
+
+struct VideoState {
+    uint8_t BaseColours[192];  // 64 reds, then 64 greens, then 64 blues
+    uint32_t ColourTable[256];  // 0x00RRGGBB, entry i = colour i mod 64
+    uint32_t FramePalette[32];
+    uint32_t RgbFrame[FramePixels];
+};
+extern VideoState Video;
+
+void Video_BuildColourTables();
+void Video_FillBaseColours();
+void Video_PresentFrame();
+
+// --- Cartridge image and bank switching (cart.cpp) ----------------------------
+
+struct CartState {
+    uint8_t PrgImage[32768];
+    uint8_t ChrImage[8192];
+    uint8_t PrgBankCount;
+    uint8_t ChrBankCount;
+    uint8_t PrgBank[4];
+    int32_t LoadedPrgBank[4];
+    int32_t ChrSlotSource[8];
+};
+extern CartState Cart;
+
+void Cart_PowerOn();
+void Cart_LoadImage();
+void Cart_ResetBankCache();
+void Cart_RefreshPrgWindows();
+void Cart_SelectChr(uint8_t& bank);
+uint8_t Prg_WrapBank(uint8_t bank);
+int32_t Chr_WrapBank(int32_t bank, int32_t count);
+void Chr_SyncSlots(int32_t firstSlot, int32_t firstUnit, int32_t count);
+void Chr_CopyUnits(int32_t slot, int32_t unit, int32_t count);
+
+// --- Controller (input.cpp) ------------------------------------------------------
+
+constexpr uint8_t PadPressed = 0x41;
+constexpr uint8_t PadReleased = 0x40;
+enum PadButton { PadA, PadB, PadSelect, PadStart, PadUp, PadDown, PadLeft, PadRight };
+
+struct InputState {
+    uint8_t PadButtons[8];  // A, B, Select, Start, Up, Down, Left, Right
+    bool StartPulseActive;
+    int16_t StartPulseFrames;
+};
+extern InputState Input;
+
+void Input_Poll();
+void Input_PulseStart();
+void Input_PollJoystick();

@@ -1,0 +1,143 @@
+// The window system over SDL2: the instruction box, the one borderless window,
+// its picture area, the message step, the clock and the sleep.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/declares.h"
+#include "platform/sdl_internal.h"
+
+SdlPlatform Sdl;
+
+namespace {
+
+// SDL falls back to an offscreen driver when there is no display; unless that
+// driver was asked for, it means there is nowhere to show the game.
+bool NoDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return true;
+    std::string name = driver;
+    if (name != "offscreen" && name != "dummy") return false;
+    return std::getenv("SDL_VIDEODRIVER") == nullptr;
+}
+
+[[noreturn]] void FailNoWindow(const char* reason) {
+    std::fprintf(stderr, "quorix: cannot open a window: %s\n", reason);
+    std::exit(1);
+}
+
+void EnsureVideo() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return;
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) FailNoWindow(SDL_GetError());
+    if (NoDisplay()) FailNoWindow("no display (is DISPLAY set?)");
+}
+
+// A 32 x 32 pointer, opaque black except one transparent corner pixel.
+SDL_Cursor* MakeBlankCursor() {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return nullptr;
+    auto* pixels = static_cast<Uint32*>(surface->pixels);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) pixels[y * (surface->pitch / 4) + x] = 0xFF000000u;
+    pixels[0] = 0;
+    SDL_Cursor* cursor = SDL_CreateColorCursor(surface, 0, 0);
+    SDL_FreeSurface(surface);
+    return cursor;
+}
+
+}  // namespace
+
+void MessageBox(const char* text, const char* title) {
+    // The toolkit breaks lines at LF alone.
+    std::string shown;
+    for (const char* p = text; *p; ++p)
+        if (*p != '\r') shown += *p;
+    SDL_MessageBoxButtonData ok = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT |
+                                       SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
+                                   0, "OK"};
+    SDL_MessageBoxData box = {0, nullptr, title, shown.c_str(), 1, &ok, nullptr};
+    int pressed = 0;
+    SDL_ShowMessageBox(&box, &pressed);
+}
+
+void Window_Show(int widthPx, int heightPx) {
+    EnsureVideo();
+    Sdl.Window = SDL_CreateWindow("Quorix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, widthPx,
+                                  heightPx,
+                                  SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_SHOWN);
+    if (!Sdl.Window) FailNoWindow(SDL_GetError());
+    Sdl.Renderer = SDL_CreateRenderer(Sdl.Window, -1, 0);
+    if (!Sdl.Renderer) Sdl.Renderer = SDL_CreateRenderer(Sdl.Window, -1, SDL_RENDERER_SOFTWARE);
+    if (!Sdl.Renderer) FailNoWindow(SDL_GetError());
+    Sdl.BlankCursor = MakeBlankCursor();
+    if (Sdl.BlankCursor) SDL_SetCursor(Sdl.BlankCursor);
+    SdlVideo_Repaint();
+}
+
+void Window_Move(int leftPx, int topPx, int widthPx, int heightPx) {
+    if (!Sdl.Window || Sdl.Destroyed) return;
+    SDL_SetWindowPosition(Sdl.Window, leftPx, topPx);
+    SDL_SetWindowSize(Sdl.Window, widthPx, heightPx);
+    SdlVideo_Repaint();
+}
+
+void GameScrn_Place(int leftPx, int topPx, int widthPx, int heightPx) {
+    Sdl.GameScrn = {leftPx, topPx, widthPx, heightPx};
+}
+
+namespace {
+
+SDL_DisplayMode DesktopMode() {
+    SDL_DisplayMode mode = {};
+    EnsureVideo();
+    int display = Sdl.Window ? SDL_GetWindowDisplayIndex(Sdl.Window) : 0;
+    if (display < 0 || SDL_GetDesktopDisplayMode(display, &mode) != 0) {
+        mode.w = 1024;
+        mode.h = 768;
+    }
+    return mode;
+}
+
+}  // namespace
+
+int Screen_WidthPx() { return DesktopMode().w; }
+int Screen_HeightPx() { return DesktopMode().h; }
+
+void Window_SetUnloadHandler(void (*handler)()) { Sdl.UnloadHandler = handler; }
+
+void Window_RequestClose() {
+    if (Sdl.UnloadRan || Sdl.Destroyed) return;
+    Sdl.UnloadRan = true;
+    if (Sdl.UnloadHandler) Sdl.UnloadHandler();
+}
+
+void Window_Destroy() {
+    if (Sdl.Destroyed) return;
+    Sdl.Destroyed = true;
+    SdlVideo_Shutdown();
+    if (Sdl.BlankCursor) SDL_FreeCursor(Sdl.BlankCursor);
+    Sdl.BlankCursor = nullptr;
+    if (Sdl.Renderer) SDL_DestroyRenderer(Sdl.Renderer);
+    Sdl.Renderer = nullptr;
+    if (Sdl.Window) SDL_DestroyWindow(Sdl.Window);
+    Sdl.Window = nullptr;
+}
+
+void DoEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        SdlInput_HandleEvent(event);
+        if (event.type == SDL_QUIT) {
+            Window_RequestClose();
+        } else if (event.type == SDL_WINDOWEVENT) {
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) Window_RequestClose();
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED && !Sdl.Destroyed)
+                SdlVideo_Repaint();
+        }
+    }
+}
+
+uint32_t timeGetTime() { return SDL_GetTicks(); }
+
+void Sleep(uint32_t ms) { SDL_Delay(ms); }

@@ -1,0 +1,110 @@
+// The application shell: start-up in twenty steps, shutdown in five.
+#include "shell/blank_background.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "cpu/m6502.h"
+#include "hardware/nes_hardware.h"
+#include "sound/sound_emulation.h"
+
+ShellState Shell;
+
+const char* const WindowTitle = "Quorix";
+const char* const InstructionText =
+    "\r\n"
+    "\r\n"
+    "        F2 starts new game\r\n"
+    "        Cursor keys to move ship, CTRL to fire\r\n"
+    "        ESC key to quit\r\n"
+    "\r\n"
+    "Support for 4 button gamepad too...";
+
+namespace {
+
+constexpr float FirstWidthTwips = 4290;
+constexpr float FirstHeightTwips = 5235;
+
+void PlaceWindow() {
+    Window_Move(Shell_TwipsToPixels(Shell.FormLeft), Shell_TwipsToPixels(Shell.FormTop),
+                Shell_TwipsToPixels(Shell.FormWidth), Shell_TwipsToPixels(Shell.FormHeight));
+}
+
+}  // namespace
+
+int32_t Shell_TwipsToPixels(double twips) {
+    // nearbyint rounds halves to even in the default rounding mode.
+    return static_cast<int32_t>(std::nearbyint(twips / TwipsPerPixel));
+}
+
+void Form_Load() {
+    MessageBox(InstructionText, WindowTitle);  // 1
+
+    Window_SetUnloadHandler(Form_Unload);  // 2
+    Shell.FormWidth = FirstWidthTwips;
+    Shell.FormHeight = FirstHeightTwips;
+    Shell.FormLeft = (Screen_WidthPx() * TwipsPerPixel - FirstWidthTwips) / 2;
+    Shell.FormTop = (Screen_HeightPx() * TwipsPerPixel - FirstHeightTwips) / 2;
+    Window_Show(Shell_TwipsToPixels(Shell.FormWidth), Shell_TwipsToPixels(Shell.FormHeight));
+
+    Shell.EmulationRunning = true;  // 3
+    Ppu.FirstWrite = true;
+
+    Sound_AllNotesOff();  // 4
+
+    Shell.FormLeft = 0;  // 5
+    Shell.FormTop = 0;
+    PlaceWindow();
+
+    for (int i = 0; i <= 30; ++i) Shell.BitValue[i] = static_cast<int32_t>(1u << i);  // 6
+
+    Midi_Open();                 // 7
+    Video_BuildColourTables();   // 8
+    Ppu_BuildPatternDecode();    // 9
+    Cart_PowerOn();              // 10
+    Sound_Init();                // 11
+    Cpu_BuildOpcodeTable();      // 12
+
+    Shell.JoystickInfo.dwSize = sizeof(JOYINFOEX);  // 13
+    Shell.JoystickInfo.dwFlags = JOY_RETURNALL;
+    if (joyGetPosEx(0, &Shell.JoystickInfo) == JOYERR_NOERROR) Shell.JoystickPresent = true;
+
+    Shell.FormWidth = static_cast<float>(Screen_WidthPx() * TwipsPerPixel);  // 14
+    Shell.FormHeight = static_cast<float>(Screen_HeightPx() * TwipsPerPixel);
+    PlaceWindow();
+
+    Shell.GameScrnWidth = static_cast<float>(Shell.FormWidth / 1.5);  // 15
+    Shell.GameScrnHeight = static_cast<float>(Shell.FormHeight / 1.1);
+
+    Shell.GameScrnLeft = Shell.FormWidth / 2 - Shell.GameScrnWidth / 2;  // 16
+    Shell.GameScrnTop = Shell.FormHeight / 2 - Shell.GameScrnHeight / 2;
+    GameScrn_Place(Shell_TwipsToPixels(Shell.GameScrnLeft), Shell_TwipsToPixels(Shell.GameScrnTop),
+                   Shell_TwipsToPixels(Shell.GameScrnWidth),
+                   Shell_TwipsToPixels(Shell.GameScrnHeight));
+
+    Shell.FrameBitmapInfo = {};  // 17
+    Shell.FrameBitmapInfo.biWidth = 256;
+    Shell.FrameBitmapInfo.biHeight = -240;
+    Shell.FrameBitmapInfo.biSize = sizeof(BITMAPINFOHEADER);
+    Shell.FrameBitmapInfo.biBitCount = 32;
+    Shell.FrameBitmapInfo.biPlanes = 1;
+
+    DoEvents();  // 18
+
+    while (Shell.EmulationRunning) Machine_Run();  // 19
+}
+
+void Form_Unload() {
+    Shell.EmulationRunning = false;  // 2
+
+    for (int w = 3; w >= 0; --w) std::memset(Bus.PrgWindow[w], 0, sizeof Bus.PrgWindow[w]);  // 3
+    std::memset(Bus.SaveRam, 0, sizeof Bus.SaveRam);
+    std::memset(Bus.WorkRam, 0, sizeof Bus.WorkRam);
+    std::memset(Ppu.PpuMemory, 0, sizeof Ppu.PpuMemory);
+    std::memset(Cart.ChrImage, 0, sizeof Cart.ChrImage);
+    std::memset(Cart.PrgImage, 0, sizeof Cart.PrgImage);
+
+    Midi_Close();  // 4
+
+    Window_Destroy();  // 5
+}

@@ -1,0 +1,34 @@
+// BlankBackground: the one window, its load and unload handlers.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/declares.h"
+
+struct ShellState {
+    bool EmulationRunning;
+    int32_t BitValue[31];
+    JOYINFOEX JoystickInfo;
+    bool JoystickPresent;
+    BITMAPINFOHEADER FrameBitmapInfo;
+    // Window geometry in twips (15 twips a pixel).
+    float FormLeft;
+    float FormTop;
+    float FormWidth;
+    float FormHeight;
+    // GameSCRN, the picture area, in twips relative to the window.
+    float GameScrnLeft;
+    float GameScrnTop;
+    float GameScrnWidth;
+    float GameScrnHeight;
+};
+extern ShellState Shell;
+
+extern const char* const InstructionText;
+extern const char* const WindowTitle;
+
+void Form_Load();
+void Form_Unload();
+
+// Twips to whole pixels, halves to even.
+int32_t Shell_TwipsToPixels(double twips);

@@ -1,0 +1,182 @@
+// The machine loop's timing: scanline budget, events, frame end and pacing.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "cpu/m6502.h"
+#include "hardware/nes_hardware.h"
+#include "platform/double.h"
+#include "shell/blank_background.h"
+#include "sound/sound_emulation.h"
+#include "tests/power_on.h"
+
+namespace {
+
+// State seen before each instruction's fetch, that is, after the one before it.
+struct Snapshot {
+    int32_t scanline, cycles, budget, frame;
+    uint8_t status;
+    int32_t pc;
+};
+std::vector<Snapshot> Seen;
+size_t StopAfter;
+
+void RecordAndStop() {
+    Seen.push_back({Machine.CurrentScanline, Machine.CycleCount, Machine.CycleBudget,
+                    Machine.FrameCount, Ppu.PpuStatus, Cpu.RegPC});
+    if (Seen.size() > StopAfter) Shell.EmulationRunning = false;
+}
+
+// Runs until `count` instructions have completed; Seen[k] is the state after
+// instruction k (Seen[0] the state before the first).
+void RunInstructions(size_t count) {
+    Seen.clear();
+    StopAfter = count;
+    Cpu_TraceHook = RecordAndStop;
+    Machine_Run();
+    Cpu_TraceHook = nullptr;
+}
+
+// `times` one-byte NOPs, then `tail`.
+std::vector<uint8_t> Nops(int times, const std::vector<uint8_t>& tail = {}) {
+    std::vector<uint8_t> out(times + tail.size(), 0xEA);
+    for (size_t i = 0; i < tail.size(); ++i) out[times + i] = tail[i];
+    return out;
+}
+
+}  // namespace
+
+TEST(MachineLoop, FirstInstructionEndsScanlineZeroAndKeepsItsCycles) {
+    PowerOnWithProgram({0xEA, 0xEA});
+    RunInstructions(1);
+    EXPECT_EQ(Seen[1].scanline, 1);
+    EXPECT_EQ(Seen[1].cycles, 2);
+    EXPECT_EQ(Seen[1].budget, 100);
+}
+
+TEST(MachineLoop, ScanlineEndsOnlyWhenMoreThanTheBudgetIsSpent) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> program;  // after the first NOP, which leaves 2 cycles
+        size_t instructions;
+        int32_t scanline, cycles;
+    };
+    const std::vector<Case> cases = {
+        {"exactly 100 stays", Nops(49), 50, 1, 100},
+        {"101 ends it", Nops(48, {0x04}), 50, 2, 1},
+        // 48 NOPs reach 98; ASL $0200,X (7 cycles) takes it to 105.
+        {"98 to 105 leaves 5", Nops(48, {0x1E, 0x00, 0x02}), 50, 2, 5},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> program = Nops(1, c.program);
+        PowerOnWithProgram(program);
+        RunInstructions(c.instructions);
+        EXPECT_EQ(Seen[c.instructions].scanline, c.scanline) << c.name;
+        EXPECT_EQ(Seen[c.instructions].cycles, c.cycles) << c.name;
+    }
+}
+
+TEST(MachineLoop, VerticalBlankBitByScanline) {
+    PowerOnWithProgram({0x4C, 0x00, 0xC0});  // JMP $C000
+    RunInstructions(3 * 263 * 100 / 3 + 500);
+    // What instructions charged to each scanline of the second frame find.
+    std::vector<int> found(263, -1);
+    for (const Snapshot& s : Seen)
+        if (s.frame == 1) found[s.scanline] = s.status & 0x80;
+    for (int line = 0; line < 263; ++line) {
+        bool expectSet = (line >= 240 && line <= 258) || line >= 260;
+        ASSERT_NE(found[line], -1) << line;
+        EXPECT_EQ(found[line] != 0, expectSet) << "scanline " << line;
+    }
+}
+
+TEST(MachineLoop, NmiOnlyWhenEnabledAtTheEndOfScanline240) {
+    std::vector<uint8_t> program = {0x4C, 0x00, 0xC0};  // $C000: JMP $C000
+    program.resize(0x1003, 0xEA);
+    program[0x1000] = 0x4C;  // $D000: JMP $D000, the NMI handler
+    program[0x1001] = 0x00;
+    program[0x1002] = 0xD0;
+    PowerOnWithProgram(program, 0xC000, 0xD000);
+
+    // Enabled only from scanline 245 on: no NMI in this frame.
+    Cpu_TraceHook = [] {
+        if (Machine.CurrentScanline == 245) Ppu.PpuCtrl = 0x80;
+        if (Machine.FrameCount == 1) Shell.EmulationRunning = false;
+        if (Cpu.RegPC >= 0xD000) Shell.EmulationRunning = false;
+    };
+    Machine_Run();
+    EXPECT_LT(Cpu.RegPC, 0xD000);
+    EXPECT_EQ(Machine.FrameCount, 1);
+
+    // Still enabled at the end of scanline 240 of the next frame: taken, and its
+    // 7 cycles count toward scanline 241.
+    Shell.EmulationRunning = true;
+    Cpu_TraceHook = [] {
+        if (Cpu.RegPC >= 0xD000) Shell.EmulationRunning = false;
+    };
+    Machine_Run();
+    Cpu_TraceHook = nullptr;
+    EXPECT_EQ(Cpu.RegPC, 0xD000);
+    EXPECT_EQ(Machine.CurrentScanline, 241);
+    EXPECT_EQ(Cpu.RegS, 0xFC);
+}
+
+TEST(MachineLoop, FrameCountWrapsAt1024) {
+    PowerOnWithProgram({0x4C, 0x00, 0xC0});
+    Machine.FrameCount = 1022;
+    static std::vector<int32_t> frames;
+    frames.clear();
+    Double.FrameHook = [] {
+        frames.push_back(Machine.FrameCount);
+        if (frames.size() == 3) Shell.EmulationRunning = false;
+    };
+    Machine_Run();
+    EXPECT_EQ(frames, (std::vector<int32_t>{1023, 0, 1}));
+}
+
+TEST(MachineLoop, PacingSleepsUpTo18MsAndNeverCatchesUp) {
+    struct Case {
+        const char* name;
+        uint32_t start, frameCost;
+        uint32_t expectedSleep;  // 0: no sleep
+    };
+    const Case cases[] = {
+        {"short frame", 1000, 5, 13},
+        {"exactly 18 ms", 1000, 18, 0},
+        {"slow frame", 1000, 25, 0},
+        {"clock wraps past 2^32", 0xFFFFFFF0u, 5, 13},
+    };
+    for (const Case& c : cases) {
+        PowerOnWithProgram({0x4C, 0x00, 0xC0});
+        Double.NowMs = c.start;
+        Double.FrameCostMs = c.frameCost;
+        Double.FrameHook = [] {
+            if (Double.DoEventsCount == 4) Shell.EmulationRunning = false;
+        };
+        Machine_Run();
+        std::vector<uint32_t> expected;
+        if (c.expectedSleep) expected.assign(4, c.expectedSleep);
+        EXPECT_EQ(Double.Sleeps, expected) << c.name;
+    }
+}
+
+TEST(MachineLoop, EscapeEndsTheLoopAtThatFrameEndWithNoFurtherInstruction) {
+    PowerOnWithProgram({0x4C, 0x00, 0xC0});
+    Window_SetUnloadHandler(Form_Unload);
+    Midi.MidiIsOpen = true;
+    static int instructionsAfterClose;
+    instructionsAfterClose = 0;
+    Double.FrameHook = [] {
+        if (Double.DoEventsCount == 2) Double.Tap(VK_ESCAPE);
+    };
+    Cpu_TraceHook = [] {
+        if (Double.UnloadRan) ++instructionsAfterClose;
+    };
+    Machine_Run();
+    Cpu_TraceHook = nullptr;
+    EXPECT_FALSE(Shell.EmulationRunning);
+    EXPECT_EQ(Double.DoEventsCount, 2);
+    EXPECT_EQ(instructionsAfterClose, 0);
+    EXPECT_TRUE(Double.WindowDestroyed);
+    EXPECT_EQ(Machine.CurrentScanline, 0);
+}
