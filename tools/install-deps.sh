@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what Quorix needs to build, test and run on Debian 12, skipping what
+# is already there. Run as root.
+set -euo pipefail
+
+packages=(
+    cmake g++ make pkg-config git
+    libsdl2-dev libfluidsynth-dev fluid-soundfont-gm libpng-dev
+    cc65
+    libgtest-dev libgmock-dev libbenchmark-dev
+    clang libclang-rt-14-dev
+    xvfb xdotool x11-utils imagemagick
+    desktop-file-utils dpkg-dev file
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt-get -o DPkg::Lock::Timeout=300 update -qq
+apt-get -o DPkg::Lock::Timeout=300 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
