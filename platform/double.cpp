@@ -5,7 +5,9 @@
 
 PlatformDouble Double;
 
-void Double_Reset() { Double = PlatformDouble{}; }
+void Double_Reset() {
+    Double = PlatformDouble{};
+}
 
 namespace {
 
@@ -18,7 +20,9 @@ void Record(const char* fmt, int a = 0, int b = 0, int c = 0, int d = 0) {
 
 }  // namespace
 
-void MessageBox(const char*, const char*) { Record("MessageBox"); }
+void MessageBox(const char*, const char*) {
+    Record("MessageBox");
+}
 
 void Window_Show(int widthPx, int heightPx) {
     Double.WindowShown = true;
@@ -45,10 +49,16 @@ void GameScrn_Place(int leftPx, int topPx, int widthPx, int heightPx) {
     Record("GameScrn_Place %d %d %d %d", leftPx, topPx, widthPx, heightPx);
 }
 
-int Screen_WidthPx() { return Double.ScreenWidth; }
-int Screen_HeightPx() { return Double.ScreenHeight; }
+int Screen_WidthPx() {
+    return Double.ScreenWidth;
+}
+int Screen_HeightPx() {
+    return Double.ScreenHeight;
+}
 
-void Window_SetUnloadHandler(void (*handler)()) { Double.UnloadHandler = handler; }
+void Window_SetUnloadHandler(void (*handler)()) {
+    Double.UnloadHandler = handler;
+}
 
 void Window_RequestClose() {
     Record("Window_RequestClose");
@@ -76,13 +86,15 @@ void DoEvents() {
 int StretchDIBits(int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
                   int srcWidth, int srcHeight, const void* bits, const BITMAPINFOHEADER* info,
                   uint32_t usage, uint32_t rop) {
-    Double.LastStretch = {xDest, yDest, destWidth, destHeight, xSrc, ySrc,
-                          srcWidth, srcHeight, bits, info, usage, rop};
+    Double.LastStretch = {xDest,    yDest,     destWidth, destHeight, xSrc,  ySrc,
+                          srcWidth, srcHeight, bits,      info,       usage, rop};
     ++Double.StretchCount;
     return srcHeight;
 }
 
-uint32_t timeGetTime() { return Double.NowMs; }
+uint32_t timeGetTime() {
+    return Double.NowMs;
+}
 
 void Sleep(uint32_t ms) {
     if (Double.RecordCalls) Double.Sleeps.push_back(ms);

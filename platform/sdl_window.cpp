@@ -11,6 +11,16 @@ SdlPlatform Sdl;
 
 namespace {
 
+bool DriverChosen() {
+    return std::getenv("SDL_VIDEODRIVER") != nullptr;
+}
+
+// Nothing names a display to connect to (asking SDL would only have the
+// Wayland client complain on standard error first).
+bool NoDisplayNamed() {
+    return !DriverChosen() && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+}
+
 // SDL falls back to an offscreen driver when there is no display; unless that
 // driver was asked for, it means there is nowhere to show the game.
 bool NoDisplay() {
@@ -18,7 +28,7 @@ bool NoDisplay() {
     if (!driver) return true;
     std::string name = driver;
     if (name != "offscreen" && name != "dummy") return false;
-    return std::getenv("SDL_VIDEODRIVER") == nullptr;
+    return !DriverChosen();
 }
 
 [[noreturn]] void FailNoWindow(const char* reason) {
@@ -26,10 +36,24 @@ bool NoDisplay() {
     std::exit(1);
 }
 
+// An X display is named and no Wayland one: use X11 alone, so that a display
+// that is not there is reported as such rather than by other drivers' attempts.
+void PreferNamedDisplay() {
+    if (!DriverChosen() && std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+}
+
 void EnsureVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return;
+    if (NoDisplayNamed()) FailNoWindow("no display (DISPLAY is not set)");
+    PreferNamedDisplay();
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) FailNoWindow(SDL_GetError());
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+        std::string reason = SDL_GetError();
+        if (const char* display = std::getenv("DISPLAY"))
+            reason = std::string("display ") + display + " cannot be opened (" + reason + ")";
+        FailNoWindow(reason.c_str());
+    }
     if (NoDisplay()) FailNoWindow("no display (is DISPLAY set?)");
 }
 
@@ -49,13 +73,14 @@ SDL_Cursor* MakeBlankCursor() {
 }  // namespace
 
 void MessageBox(const char* text, const char* title) {
+    if (NoDisplayNamed()) return;  // nowhere to show it; the window step reports that
+    PreferNamedDisplay();
     // The toolkit breaks lines at LF alone.
     std::string shown;
     for (const char* p = text; *p; ++p)
         if (*p != '\r') shown += *p;
-    SDL_MessageBoxButtonData ok = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT |
-                                       SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
-                                   0, "OK"};
+    SDL_MessageBoxButtonData ok = {
+        SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"};
     SDL_MessageBoxData box = {0, nullptr, title, shown.c_str(), 1, &ok, nullptr};
     int pressed = 0;
     SDL_ShowMessageBox(&box, &pressed);
@@ -63,9 +88,9 @@ void MessageBox(const char* text, const char* title) {
 
 void Window_Show(int widthPx, int heightPx) {
     EnsureVideo();
-    Sdl.Window = SDL_CreateWindow("Quorix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, widthPx,
-                                  heightPx,
-                                  SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_SHOWN);
+    Sdl.Window = SDL_CreateWindow(
+        "Quorix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, widthPx, heightPx,
+        SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_SHOWN);
     if (!Sdl.Window) FailNoWindow(SDL_GetError());
     Sdl.Renderer = SDL_CreateRenderer(Sdl.Window, -1, 0);
     if (!Sdl.Renderer) Sdl.Renderer = SDL_CreateRenderer(Sdl.Window, -1, SDL_RENDERER_SOFTWARE);
@@ -101,10 +126,16 @@ SDL_DisplayMode DesktopMode() {
 
 }  // namespace
 
-int Screen_WidthPx() { return DesktopMode().w; }
-int Screen_HeightPx() { return DesktopMode().h; }
+int Screen_WidthPx() {
+    return DesktopMode().w;
+}
+int Screen_HeightPx() {
+    return DesktopMode().h;
+}
 
-void Window_SetUnloadHandler(void (*handler)()) { Sdl.UnloadHandler = handler; }
+void Window_SetUnloadHandler(void (*handler)()) {
+    Sdl.UnloadHandler = handler;
+}
 
 void Window_RequestClose() {
     if (Sdl.UnloadRan || Sdl.Destroyed) return;
@@ -132,12 +163,15 @@ void DoEvents() {
             Window_RequestClose();
         } else if (event.type == SDL_WINDOWEVENT) {
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) Window_RequestClose();
-            if (event.window.event == SDL_WINDOWEVENT_EXPOSED && !Sdl.Destroyed)
-                SdlVideo_Repaint();
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED && !Sdl.Destroyed) SdlVideo_Repaint();
         }
     }
 }
 
-uint32_t timeGetTime() { return SDL_GetTicks(); }
+uint32_t timeGetTime() {
+    return SDL_GetTicks();
+}
 
-void Sleep(uint32_t ms) { SDL_Delay(ms); }
+void Sleep(uint32_t ms) {
+    SDL_Delay(ms);
+}

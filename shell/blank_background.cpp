@@ -58,12 +58,12 @@ void Form_Load() {
 
     for (int i = 0; i <= 30; ++i) Shell.BitValue[i] = static_cast<int32_t>(1u << i);  // 6
 
-    Midi_Open();                 // 7
-    Video_BuildColourTables();   // 8
-    Ppu_BuildPatternDecode();    // 9
-    Cart_PowerOn();              // 10
-    Sound_Init();                // 11
-    Cpu_BuildOpcodeTable();      // 12
+    Midi_Open();                // 7
+    Video_BuildColourTables();  // 8
+    Ppu_BuildPatternDecode();   // 9
+    Cart_PowerOn();             // 10
+    Sound_Init();               // 11
+    Cpu_BuildOpcodeTable();     // 12
 
     Shell.JoystickInfo.dwSize = sizeof(JOYINFOEX);  // 13
     Shell.JoystickInfo.dwFlags = JOY_RETURNALL;

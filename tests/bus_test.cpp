@@ -16,7 +16,7 @@ TEST(Bus, SoundRegistersAndRetriggerFlags) {
         int32_t address;
         int retrigger;  // channel flagged, or -1
     };
-    const Case cases[] = {{0x4000, 0}, {0x4003, 0}, {0x4004, 1}, {0x400A, 2},
+    const Case cases[] = {{0x4000, 0}, {0x4003, 0},  {0x4004, 1}, {0x400A, 2},
                           {0x400F, 3}, {0x4010, -1}, {0x4013, -1}};
     for (const Case& c : cases) {
         ResetAllModules();

@@ -116,8 +116,8 @@ TEST(Shell, MissingMidiDeviceOrJoystickDoesNotStopStartUp) {
 }
 
 TEST(Shell, TwipsRoundHalvesToEven) {
-    EXPECT_EQ(Shell_TwipsToPixels(2560), 171);     // 170.67
-    EXPECT_EQ(Shell_TwipsToPixels(22.5), 2);       // 1.5 -> 2
-    EXPECT_EQ(Shell_TwipsToPixels(37.5), 2);       // 2.5 -> 2
+    EXPECT_EQ(Shell_TwipsToPixels(2560), 171);  // 170.67
+    EXPECT_EQ(Shell_TwipsToPixels(22.5), 2);    // 1.5 -> 2
+    EXPECT_EQ(Shell_TwipsToPixels(37.5), 2);    // 2.5 -> 2
     EXPECT_EQ(Shell_TwipsToPixels(10472.727), 698);
 }
