@@ -1,26 +1,25 @@
-// Placeholder operations until the instruction set lands.
+// The instruction set by operation number, reset and the NMI.
+#include "cpu/addressing.h"
+#include "cpu/dispatch.h"
 #include "cpu/m6502.h"
-#include "hardware/nes_hardware.h"
 
-void Cpu_Execute(uint8_t) {}
-
-void Cpu_Reset() {
-    Cpu.RegA = Cpu.RegX = Cpu.RegY = 0;
-    Cpu.RegP = 0x20;
-    Cpu.RegS = 0xFF;
-    Cpu.RegPC = Bus_Read(0xFFFD) * 256;
-    Cpu.RegPC += Bus_Read(0xFFFC);
+void Cpu_Execute(uint8_t operation) {
+    Cpu_DispatchOperation(operation);
 }
 
+// Power-on state: I clear and S at $FF, unlike the stock part.
+void Cpu_Reset() {
+    Cpu.RegA = Cpu.RegX = Cpu.RegY = 0;
+    Cpu.RegP = FlagOne;
+    Cpu.RegS = 0xFF;
+    Cpu.RegPC = Cpu_ReadWordHighFirst(0xFFFC);
+}
+
+// Taken whatever I holds; RegP is pushed as it is, B included.
 void Cpu_Nmi() {
-    Bus_Write(0x100 + Cpu.RegS, (Cpu.RegPC >> 8) & 0xFF);
-    Cpu.RegS--;
-    Bus_Write(0x100 + Cpu.RegS, Cpu.RegPC & 0xFF);
-    Cpu.RegS--;
-    Bus_Write(0x100 + Cpu.RegS, Cpu.RegP);
-    Cpu.RegS--;
+    Cpu_PushPC();
+    Cpu_Push(Cpu.RegP);
     Cpu.RegP |= FlagI;
-    int32_t high = Bus_Read(0xFFFB);
-    Cpu.RegPC = high * 256 + Bus_Read(0xFFFA);
+    Cpu.RegPC = Cpu_ReadWordHighFirst(0xFFFA);
     Machine.CycleCount += 7;
 }

@@ -1,0 +1,150 @@
+// The hot helpers of the processor, inline so that the machine loop's dispatch
+// can use them without calls: bus access, the N/Z rule, the stack and the
+// addressing step. Cpu_ResolveAddress and Cpu_SetNZ are their out-of-line
+// forms.
+#pragma once
+
+#include <cstdint>
+
+#include "cpu/m6502.h"
+#include "hardware/nes_hardware.h"
+
+inline uint8_t Cpu_Read(int32_t address) {
+    return Bus_Read(address);
+}
+inline void Cpu_Write(int32_t address, uint8_t value) {
+    Bus_Write(address, value);
+}
+
+// Two bytes read high first, as the hardware's vector and pointer fetches do:
+// the order matters when one of them is a port.
+inline int32_t Cpu_ReadWordHighFirst(int32_t address) {
+    int32_t high = Cpu_Read(address + 1);
+    int32_t low = Cpu_Read(address);
+    return high * 256 + low;
+}
+
+inline void Cpu_SetNZFast(uint8_t value) {
+    Cpu.RegP = static_cast<uint8_t>((Cpu.RegP & ~(FlagN | FlagZ)) | (value & FlagN) |
+                                    (value == 0 ? FlagZ : 0));
+}
+
+// The stack lives in page $0100 and wraps within it.
+inline void Cpu_Push(uint8_t value) {
+    Bus.WorkRam[0x100 + Cpu.RegS] = value;
+    Cpu.RegS = static_cast<uint8_t>(Cpu.RegS - 1);
+}
+inline uint8_t Cpu_Pull() {
+    Cpu.RegS = static_cast<uint8_t>(Cpu.RegS + 1);
+    return Bus.WorkRam[0x100 + Cpu.RegS];
+}
+
+// Pushes the high then the low byte of RegPC; above $FFFF the high byte is
+// still taken modulo 256.
+inline void Cpu_PushPC() {
+    Cpu_Push(static_cast<uint8_t>((Cpu.RegPC >> 8) & 0xFF));
+    Cpu_Push(static_cast<uint8_t>(Cpu.RegPC & 0xFF));
+}
+
+// One extra cycle when an indexed read crosses a page. Only the read-only
+// forms qualify; they are the rows whose base count is `readCycles`, so the
+// stores (5, 6) and the read-modify-write forms (7) never pay it.
+inline void Cpu_ChargePageCross(uint8_t opcode, int32_t base, int32_t index, uint8_t readCycles) {
+    if (Ops.OpCycles[opcode] == readCycles && ((base ^ (base + index)) & 0xFF00) != 0) {
+        Machine.CycleCount += 1;
+    }
+}
+
+inline void Cpu_ResolveMode(uint8_t opcode, uint8_t mode) {
+    int32_t pc = Cpu.RegPC;
+    switch (mode) {
+        case ModeAbs:
+            Cpu.EffAddr = Cpu_ReadWordHighFirst(pc);
+            Cpu.RegPC = pc + 2;
+            break;
+        case ModeAbsX: {
+            // The one absolute form that fetches its low byte first.
+            int32_t low = Cpu_Read(pc);
+            int32_t high = Cpu_Read(pc + 1);
+            Cpu.RegPC = pc + 2;
+            int32_t base = high * 256 + low;
+            Cpu_ChargePageCross(opcode, base, Cpu.RegX, 4);
+            Cpu.EffAddr = base + Cpu.RegX;
+            break;
+        }
+        case ModeAbsY: {
+            int32_t base = Cpu_ReadWordHighFirst(pc);
+            Cpu.RegPC = pc + 2;
+            Cpu_ChargePageCross(opcode, base, Cpu.RegY, 4);
+            Cpu.EffAddr = base + Cpu.RegY;
+            break;
+        }
+        case ModeImm:
+            Cpu.EffAddr = pc;
+            Cpu.RegPC = pc + 1;
+            break;
+        case ModeImplied: break;
+        case ModeAbsXInd: {
+            int32_t pointer = Cpu_ReadWordHighFirst(pc) + Cpu.RegX;
+            Cpu.RegPC = pc + 2;
+            Cpu.EffAddr = Cpu_ReadWordHighFirst(pointer);
+            break;
+        }
+        case ModeInd:
+            // A pointer at $xxFF takes its high byte from the next page.
+            Cpu.IndirectPointer = Cpu_ReadWordHighFirst(pc);
+            Cpu.EffAddr = Cpu_ReadWordHighFirst(Cpu.IndirectPointer);
+            Cpu.RegPC = pc + 2;
+            break;
+        case ModeZpXInd: {
+            // The pointer wraps in the zero page, but its second byte at $FF
+            // comes from $0100.
+            int32_t p = (Cpu_Read(pc) + Cpu.RegX) & 0xFF;
+            Cpu.RegPC = pc + 1;
+            Cpu.EffAddr = Cpu_ReadWordHighFirst(p);
+            break;
+        }
+        case ModeZpIndY: {
+            int32_t p = Cpu_Read(pc);
+            Cpu.RegPC = pc + 1;
+            int32_t base = Cpu_ReadWordHighFirst(p);
+            Cpu_ChargePageCross(opcode, base, Cpu.RegY, 5);
+            Cpu.EffAddr = base + Cpu.RegY;
+            break;
+        }
+        case ModeZpInd: {
+            int32_t p = Cpu_Read(pc);
+            Cpu.RegPC = pc + 1;
+            Cpu.EffAddr = Cpu_ReadWordHighFirst(p);
+            break;
+        }
+        case ModeRel:
+            Cpu.EffAddr = static_cast<int8_t>(Cpu_Read(pc));
+            Cpu.RegPC = pc + 1;
+            break;
+        case ModeZp:
+            Cpu.EffAddr = Cpu_Read(pc);
+            Cpu.RegPC = pc + 1;
+            break;
+        case ModeZpX:
+            Cpu.EffAddr = (Cpu_Read(pc) + Cpu.RegX) & 0xFF;
+            Cpu.RegPC = pc + 1;
+            break;
+        case ModeZpY:
+            // Not wrapped: $F0,Y with Y = $20 is $0110.
+            Cpu.EffAddr = Cpu_Read(pc) + Cpu.RegY;
+            Cpu.RegPC = pc + 1;
+            break;
+        default: break;
+    }
+}
+
+inline void Cpu_ResolveFast(uint8_t opcode) {
+    Cpu_ResolveMode(opcode, Ops.OpMode[opcode]);
+}
+
+// The operand of a reading operation: resolve, then one read at EffAddr.
+inline uint8_t Cpu_ReadOperand(uint8_t opcode) {
+    Cpu_ResolveFast(opcode);
+    return Cpu_Read(Cpu.EffAddr);
+}
