@@ -91,8 +91,10 @@ TEST(MachineLoop, VerticalBlankBitByScanline) {
 }
 
 TEST(MachineLoop, NmiOnlyWhenEnabledAtTheEndOfScanline240) {
-    std::vector<uint8_t> program = {0x4C, 0x00, 0xC0};  // $C000: JMP $C000
-    program.resize(0x1003, 0xEA);
+    std::vector<uint8_t> program(0x1003, 0xEA);
+    program[0x0000] = 0x4C;  // $C000: JMP $C000
+    program[0x0001] = 0x00;
+    program[0x0002] = 0xC0;
     program[0x1000] = 0x4C;  // $D000: JMP $D000, the NMI handler
     program[0x1001] = 0x00;
     program[0x1002] = 0xD0;
