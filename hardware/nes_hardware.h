@@ -101,6 +101,9 @@ struct CartState {
     uint8_t PrgBank[4];
     int32_t LoadedPrgBank[4];
     int32_t ChrSlotSource[8];
+    // Block copies made into the program windows and into pattern memory.
+    int32_t PrgCopyCount;
+    int32_t ChrCopyCount;
 };
 extern CartState Cart;
 
