@@ -1,0 +1,595 @@
+// quorix-run: the game's machine without a window, on the platform double's
+// virtual clock, as fast as the host allows. For developers, replays and
+// benchmarks.
+//
+// Frame F is the F-th presented frame, counting from 1: its picture is the
+// RgbFrame presented at the F-th frame end. Shots, hashes, key scripts, the
+// MIDI log and the trace all use this numbering. The runner acts in the window
+// turn of each frame end, after the presentation and before the controller
+// poll: it takes the frame's shots and hashes, then puts the script's keys for
+// that frame in place, so the poll at the end of frame F sees them and the
+// game reads them during frame F + 1.
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cpu/m6502.h"
+#include "gamedata/game_dat.h"
+#include "hardware/nes_hardware.h"
+#include "platform/double.h"
+#include "shell/blank_background.h"
+#include "tools/cart_file.h"
+#include "tools/key_script.h"
+#include "tools/midi_file.h"
+#include "tools/png_writer.h"
+#include "tools/trace_line.h"
+#ifdef QUORIX_HAVE_SYNTH
+#include "platform/synth_render.h"
+#endif
+
+namespace {
+
+constexpr int32_t DefaultFrames = 600;
+constexpr int32_t MaxFrames = 100000000;
+constexpr int ExitOk = 0;
+constexpr int ExitMismatch = 1;
+constexpr int ExitBadInput = 2;
+constexpr int ExitNotAtPc = 3;
+
+const char* const Usage =
+    "usage: quorix-run [options]\n"
+    "  --frames N              run N frames (default: the last frame another option\n"
+    "                          names, else 600)\n"
+    "  --input FILE            key script: lines 'FRAME KEY...' or 'FRAME none'; keys F2 Left\n"
+    "                          Right Ctrl Esc JoyLeft JoyRight JoyUp JoyDown Joy1 Joy2\n"
+    "  --shot FRAME=FILE.png   the presented frame as a PNG (repeatable)\n"
+    "  --shot-every K=DIR      every K-th frame as DIR/frame_NNNNNN.png\n"
+    "  --midi-log FILE         one line per MIDI message: frame scanline bytes\n"
+    "  --midi FILE.mid         the MIDI messages as a Standard MIDI File (18 ms a frame)\n"
+    "  --wav FILE.wav          the MIDI messages rendered through FluidSynth\n"
+    "  --image FILE            another cartridge: 25088-byte image or iNES mapper 0\n"
+    "  --until-pc ADDR|any     stop when the processor jumps to itself (at ADDR)\n"
+    "  --trace FILE            one line per instruction\n"
+    "  --ram ADDR[:LEN]        hex dump at the end (ADDR and LEN in hex; repeatable)\n"
+    "  --hash-at FRAME         print the picture and MIDI hashes of that frame (repeatable)\n"
+    "  --expect FILE           compare with hashes recorded by --hash-at; exit 1 on a mismatch\n"
+    "  --bench                 print 'frames=N seconds=S fps=F' as the last line\n"
+    "  --write-ines FILE       write the cartridge as an iNES file and exit\n"
+    "exit status: 0 done, 1 replay mismatch, 2 bad input, 3 not stopped at --until-pc ADDR\n";
+
+struct Shot {
+    int32_t Frame;
+    std::string Path;
+};
+
+struct RamRange {
+    int32_t Address;
+    int32_t Length;
+};
+
+struct FrameHash {
+    int32_t Frame;
+    uint64_t Picture;
+    uint64_t Midi;
+};
+
+struct Options {
+    int32_t Frames = 0;  // 0: not given
+    std::string InputPath;
+    std::vector<Shot> Shots;
+    int32_t ShotEvery = 0;
+    std::string ShotDir;
+    std::string MidiLogPath;
+    std::string MidiPath;
+    std::string WavPath;
+    std::string ImagePath;
+    bool UntilPc = false;
+    int32_t UntilAddress = -1;  // -1: any
+    std::string TracePath;
+    std::vector<RamRange> Ram;
+    std::vector<int32_t> HashAt;
+    std::string ExpectPath;
+    bool Bench = false;
+    std::string WriteInesPath;
+};
+
+struct RunState {
+    Options Opt;
+    KeyScript Script;
+    size_t NextLine;
+    std::vector<FrameHash> Expected;
+    int32_t LastFrame;
+    bool Started;   // the start-up window turn has passed
+    int32_t Frame;  // frames presented so far
+    bool Stopped;
+    bool Trapped;
+    int32_t TrapPc;
+    int32_t TrapFrame;
+    int32_t LastPc;
+    std::FILE* Trace;
+    std::FILE* MidiLog;
+    bool KeepMidi;
+    std::vector<LoggedMidiMessage> MidiMessages;
+    uint64_t MidiHash;
+    std::vector<FrameHash> Seen;
+    std::string Error;  // an output that could not be written
+};
+RunState Run;
+
+// --- Hashes -------------------------------------------------------------------
+
+constexpr uint64_t FnvOffset = 0xcbf29ce484222325ull;
+constexpr uint64_t FnvPrime = 0x100000001b3ull;
+
+uint64_t Fnv(uint64_t hash, const void* data, size_t size) {
+    const uint8_t* p = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ p[i]) * FnvPrime;
+    return hash;
+}
+
+// The picture hash covers each pixel as the four bytes B, G, R, 0: RgbFrame as
+// it lies in memory on a little-endian host.
+static_assert(std::endian::native == std::endian::little);
+uint64_t PictureHash() {
+    return Fnv(FnvOffset, Video.RgbFrame, sizeof Video.RgbFrame);
+}
+
+std::string FormatHash(const FrameHash& h) {
+    char line[96];
+    std::snprintf(line, sizeof line, "hash frame=%d picture=%016" PRIx64 " midi=%016" PRIx64,
+                  h.Frame, h.Picture, h.Midi);
+    return line;
+}
+
+// --- Argument parsing -------------------------------------------------------------
+
+bool ParseDecimal(const std::string& text, int32_t low, int32_t high, int32_t* value) {
+    if (text.empty() || text.size() > 10) return false;
+    int64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    if (v < low || v > high) return false;
+    *value = static_cast<int32_t>(v);
+    return true;
+}
+
+// Hex with an optional $ or 0x in front.
+bool ParseHex(std::string text, int32_t low, int32_t high, int32_t* value) {
+    if (!text.empty() && text[0] == '$')
+        text.erase(0, 1);
+    else if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        text.erase(0, 2);
+    if (text.empty() || text.size() > 6) return false;
+    int64_t v = 0;
+    for (char c : text) {
+        int d;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            return false;
+        v = v * 16 + d;
+    }
+    if (v < low || v > high) return false;
+    *value = static_cast<int32_t>(v);
+    return true;
+}
+
+bool SplitAt(const std::string& text, char sep, std::string* left, std::string* right) {
+    size_t at = text.find(sep);
+    if (at == std::string::npos) return false;
+    *left = text.substr(0, at);
+    *right = text.substr(at + 1);
+    return true;
+}
+
+bool ParseArguments(int argc, char** argv, Options* opt, std::string* error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string name = argv[i];
+        std::string value;
+        bool inlineValue = false;
+        if (name.rfind("--", 0) == 0 && name.find('=') != std::string::npos) {
+            // --option=value
+            size_t eq = name.find('=');
+            value = name.substr(eq + 1);
+            name.resize(eq);
+            inlineValue = true;
+        }
+        auto takeValue = [&]() {
+            if (inlineValue) return true;
+            if (i + 1 >= argc) {
+                *error = name + ": missing value";
+                return false;
+            }
+            value = argv[++i];
+            return true;
+        };
+        auto bad = [&](const char* why) {
+            *error = name + " '" + value + "': " + why;
+            return false;
+        };
+        if (name == "--bench" || name == "--help" || name == "-h") {
+            if (inlineValue) return bad("takes no value");
+            if (name == "--bench")
+                opt->Bench = true;
+            else {
+                std::fputs(Usage, stdout);
+                std::exit(ExitOk);
+            }
+            continue;
+        }
+        if (name != "--frames" && name != "--input" && name != "--shot" && name != "--shot-every" &&
+            name != "--midi-log" && name != "--midi" && name != "--wav" && name != "--image" &&
+            name != "--until-pc" && name != "--trace" && name != "--ram" && name != "--hash-at" &&
+            name != "--expect" && name != "--write-ines") {
+            *error = "unknown option '" + name + "' (see --help)";
+            return false;
+        }
+        if (!takeValue()) return false;
+        if (value.empty()) return bad("empty value");
+        std::string left, right;
+        if (name == "--frames") {
+            if (!ParseDecimal(value, 1, MaxFrames, &opt->Frames))
+                return bad("expected a frame count from 1 to 100000000");
+        } else if (name == "--input") {
+            opt->InputPath = value;
+        } else if (name == "--shot") {
+            Shot shot;
+            if (!SplitAt(value, '=', &left, &right) || right.empty())
+                return bad("expected FRAME=FILE.png");
+            if (!ParseDecimal(left, 1, MaxFrames, &shot.Frame))
+                return bad("expected a frame number from 1 (frames count from 1)");
+            shot.Path = right;
+            opt->Shots.push_back(shot);
+        } else if (name == "--shot-every") {
+            if (!SplitAt(value, '=', &left, &right) || right.empty()) return bad("expected K=DIR");
+            if (!ParseDecimal(left, 1, MaxFrames, &opt->ShotEvery))
+                return bad("expected a frame interval of at least 1");
+            opt->ShotDir = right;
+        } else if (name == "--midi-log") {
+            opt->MidiLogPath = value;
+        } else if (name == "--midi") {
+            opt->MidiPath = value;
+        } else if (name == "--wav") {
+            opt->WavPath = value;
+        } else if (name == "--image") {
+            opt->ImagePath = value;
+        } else if (name == "--until-pc") {
+            opt->UntilPc = true;
+            if (value == "any")
+                opt->UntilAddress = -1;
+            else if (!ParseHex(value, 0, 0xFFFF, &opt->UntilAddress))
+                return bad("expected a hex address $0000-$FFFF or 'any'");
+        } else if (name == "--trace") {
+            opt->TracePath = value;
+        } else if (name == "--ram") {
+            RamRange range = {0, 1};
+            std::string address = value;
+            if (SplitAt(value, ':', &left, &right)) {
+                address = left;
+                if (!ParseHex(right, 1, 0x10000, &range.Length))
+                    return bad("expected a hex length from 1 to 10000");
+            }
+            if (!ParseHex(address, 0, 0xFFFF, &range.Address))
+                return bad("expected a hex address $0000-$FFFF");
+            if (range.Address + range.Length > 0x10000) return bad("runs past $FFFF");
+            opt->Ram.push_back(range);
+        } else if (name == "--hash-at") {
+            int32_t frame;
+            if (!ParseDecimal(value, 1, MaxFrames, &frame))
+                return bad("expected a frame number from 1");
+            opt->HashAt.push_back(frame);
+        } else if (name == "--expect") {
+            opt->ExpectPath = value;
+        } else if (name == "--write-ines") {
+            opt->WriteInesPath = value;
+        }
+    }
+    return true;
+}
+
+// Lines "hash frame=N picture=H midi=H"; '#' starts a comment.
+bool LoadExpected(const std::string& path, std::vector<FrameHash>* hashes, std::string* error) {
+    std::ifstream in(path);
+    if (!in) {
+        *error = "cannot read expected hashes " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        size_t hash = line.find('#');
+        if (hash != std::string::npos) line.resize(hash);
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        FrameHash h;
+        char tail;
+        if (std::sscanf(line.c_str(), " hash frame=%d picture=%" SCNx64 " midi=%" SCNx64 " %c",
+                        &h.Frame, &h.Picture, &h.Midi, &tail) != 3 ||
+            h.Frame < 1 || h.Frame > MaxFrames) {
+            *error = path + " line " + std::to_string(number) +
+                     ": expected 'hash frame=N picture=HEX midi=HEX'";
+            return false;
+        }
+        hashes->push_back(h);
+    }
+    if (hashes->empty()) {
+        *error = path + ": no hashes in it";
+        return false;
+    }
+    return true;
+}
+
+// --- The run --------------------------------------------------------------------------
+
+void Stop() {
+    Run.Stopped = true;
+    Shell.EmulationRunning = false;
+}
+
+void ApplyKeys(uint16_t keys) {
+    Double.Held[VK_F2] = keys & KeyF2;
+    Double.Held[VK_LEFT] = keys & KeyLeft;
+    Double.Held[VK_RIGHT] = keys & KeyRight;
+    Double.Held[VK_CONTROL] = keys & KeyCtrl;
+    Double.Held[VK_ESCAPE] = keys & KeyEsc;
+    Double.JoyX = (keys & KeyJoyLeft) ? 0 : (keys & KeyJoyRight) ? 65535 : 32768;
+    Double.JoyY = (keys & KeyJoyUp) ? 0 : (keys & KeyJoyDown) ? 65535 : 32768;
+    Double.JoyButtons = ((keys & KeyJoy1) ? 1u : 0u) | ((keys & KeyJoy2) ? 2u : 0u);
+}
+
+void ApplyScript(int32_t frame) {
+    const std::vector<ScriptLine>& lines = Run.Script.Lines;
+    bool changed = false;
+    uint16_t keys = 0;
+    while (Run.NextLine < lines.size() && lines[Run.NextLine].Frame <= frame) {
+        keys = lines[Run.NextLine++].Keys;
+        changed = true;
+    }
+    if (changed) ApplyKeys(keys);
+}
+
+bool WriteShot(const std::string& path) {
+    if (Png_WriteFrame(path.c_str(), Video.RgbFrame, FrameWidth, FrameHeight, &Run.Error))
+        return true;
+    Stop();
+    return false;
+}
+
+void TakeFrame(int32_t frame) {
+    for (const Shot& shot : Run.Opt.Shots)
+        if (shot.Frame == frame && !WriteShot(shot.Path)) return;
+    if (Run.Opt.ShotEvery && frame % Run.Opt.ShotEvery == 0) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame_%06d.png", frame);
+        if (!WriteShot(Run.Opt.ShotDir + name)) return;
+    }
+    bool printed = false, compared = false;
+    for (int32_t at : Run.Opt.HashAt) printed |= at == frame;
+    for (const FrameHash& h : Run.Expected) compared |= h.Frame == frame;
+    if (printed || compared) {
+        FrameHash h = {frame, PictureHash(), Run.MidiHash};
+        if (printed) std::printf("%s\n", FormatHash(h).c_str());
+        if (compared) Run.Seen.push_back(h);
+    }
+}
+
+// The window turn: once at start-up, then at every frame end.
+void OnWindowTurn() {
+    if (Run.Stopped) return;
+    if (!Run.Started) {
+        Run.Started = true;
+        ApplyScript(0);
+        return;
+    }
+    int32_t frame = ++Run.Frame;
+    TakeFrame(frame);
+    ApplyScript(frame);
+    if (frame >= Run.LastFrame) Stop();
+}
+
+void OnMidiMessage(uint32_t message) {
+    LoggedMidiMessage m = {Run.Started ? Run.Frame + 1 : 0,
+                           Run.Started ? Machine.CurrentScanline : 0, message};
+    char line[48];
+    int n = std::snprintf(line, sizeof line, "%d %d", m.Frame, m.Scanline);
+    int length = Midi_MessageLength(message);
+    for (int i = 0; i < length; ++i)
+        n += std::snprintf(line + n, sizeof line - n, " %02X", (message >> (i * 8)) & 0xFF);
+    line[n++] = '\n';
+    Run.MidiHash = Fnv(Run.MidiHash, line, n);
+    if (Run.MidiLog) std::fwrite(line, 1, n, Run.MidiLog);
+    if (Run.KeepMidi) Run.MidiMessages.push_back(m);
+}
+
+void OnInstruction() {
+    if (Run.Trace) {
+        char line[128];
+        int n = Trace_FormatLine(line, Run.Frame + 1);
+        std::fwrite(line, 1, n, Run.Trace);
+    }
+    if (Run.Opt.UntilPc && !Run.Trapped) {
+        // The instruction before this one jumped or branched to itself.
+        if (Cpu.RegPC == Run.LastPc) {
+            Run.Trapped = true;
+            Run.TrapPc = Cpu.RegPC & 0xFFFF;
+            Run.TrapFrame = Run.Frame + 1;
+            Stop();
+        }
+        Run.LastPc = Cpu.RegPC;
+    }
+}
+
+void PrintRam(const RamRange& range) {
+    for (int32_t row = 0; row < range.Length; row += 16) {
+        std::printf("%04X:", range.Address + row);
+        for (int32_t i = row; i < range.Length && i < row + 16; ++i)
+            std::printf(" %02X", Trace_Peek(range.Address + i));
+        std::printf("\n");
+    }
+}
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "quorix-run: %s\n", message.c_str());
+    return ExitBadInput;
+}
+
+std::FILE* OpenOutput(const std::string& path, std::string* error) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) *error = "cannot write " + path + ": " + std::strerror(errno);
+    return f;
+}
+
+int RunMain(int argc, char** argv) {
+    Options& opt = Run.Opt;
+    std::string error;
+    if (!ParseArguments(argc, argv, &opt, &error)) return Fail(error);
+    if (!opt.ImagePath.empty() && !CartFile_Load(opt.ImagePath.c_str(), &error)) return Fail(error);
+    if (!opt.WriteInesPath.empty()) {
+        if (!CartFile_WriteInes(opt.WriteInesPath.c_str(), &error)) return Fail(error);
+        return ExitOk;
+    }
+    if (!opt.InputPath.empty() && !KeyScript_Load(opt.InputPath.c_str(), &Run.Script, &error))
+        return Fail(error);
+    if (!opt.ExpectPath.empty() && !LoadExpected(opt.ExpectPath, &Run.Expected, &error))
+        return Fail(error);
+
+    // How long the run lasts.
+    int32_t named = 0;
+    for (const Shot& s : opt.Shots) named = std::max(named, s.Frame);
+    for (int32_t f : opt.HashAt) named = std::max(named, f);
+    for (const FrameHash& h : Run.Expected) named = std::max(named, h.Frame);
+    if (opt.Frames) {
+        if (named > opt.Frames)
+            return Fail("a shot or hash names frame " + std::to_string(named) +
+                        ", after the last frame " + std::to_string(opt.Frames));
+        Run.LastFrame = opt.Frames;
+    } else {
+        Run.LastFrame = named ? named : DefaultFrames;
+    }
+
+#ifdef QUORIX_HAVE_SYNTH
+    if (!opt.WavPath.empty() && Synth_FindSoundfont().empty())
+        return Fail("--wav: no General MIDI soundfont found (install fluid-soundfont-gm)");
+#else
+    if (!opt.WavPath.empty()) return Fail("--wav: this build has no FluidSynth renderer");
+#endif
+    if (!opt.ShotDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(opt.ShotDir, ec);
+        if (ec || !std::filesystem::is_directory(opt.ShotDir))
+            return Fail("--shot-every: cannot make directory " + opt.ShotDir);
+    }
+    if (!opt.TracePath.empty()) {
+        if (!(Run.Trace = OpenOutput(opt.TracePath, &error))) return Fail(error);
+        static char traceBuffer[1 << 20];
+        std::setvbuf(Run.Trace, traceBuffer, _IOFBF, sizeof traceBuffer);
+    }
+    if (!opt.MidiLogPath.empty() && !(Run.MidiLog = OpenOutput(opt.MidiLogPath, &error)))
+        return Fail(error);
+    Run.KeepMidi = !opt.MidiPath.empty() || !opt.WavPath.empty();
+    Run.MidiHash = FnvOffset;
+    Run.LastPc = -1;
+
+    Double.RecordCalls = false;
+    Double.JoystickPresent = Run.Script.UsesJoystick;
+    Double.FrameHook = OnWindowTurn;
+    Double.MidiHook = OnMidiMessage;
+    if (Run.Trace || opt.UntilPc) Cpu_TraceHook = OnInstruction;
+
+    auto started = std::chrono::steady_clock::now();
+    Form_Load();
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    Cpu_TraceHook = nullptr;
+
+    bool failed = false;
+    if (Run.Trace && std::fclose(Run.Trace) != 0) failed = true;
+    if (Run.MidiLog && std::fclose(Run.MidiLog) != 0) failed = true;
+    if (failed) return Fail("cannot finish writing the trace or the MIDI log");
+    if (!Run.Error.empty()) return Fail(Run.Error);
+    if (!opt.MidiPath.empty() && !MidiFile_Write(opt.MidiPath.c_str(), Run.MidiMessages, &error))
+        return Fail(error);
+#ifdef QUORIX_HAVE_SYNTH
+    if (!opt.WavPath.empty()) {
+        std::vector<TimedMidiMessage> timed;
+        timed.reserve(Run.MidiMessages.size());
+        for (const LoggedMidiMessage& m : Run.MidiMessages)
+            timed.push_back({Midi_MessageSeconds(m), m.Message});
+        double total = Run.Frame * 0.018 + 1.0;  // a second for the last notes to fade
+        if (!Synth_RenderWav(timed, total, opt.WavPath.c_str(), &error))
+            return Fail("--wav: " + error);
+    }
+#endif
+
+    if (Double.UnloadRan)
+        std::fprintf(stderr, "quorix-run: the game closed its window at frame %d\n", Run.Frame);
+
+    int status = ExitOk;
+    if (opt.UntilPc) {
+        bool atAddress = Run.Trapped && (opt.UntilAddress < 0 || Run.TrapPc == opt.UntilAddress);
+        if (Run.Trapped)
+            std::printf("until-pc: trapped at $%04X in frame %d%s\n", Run.TrapPc, Run.TrapFrame,
+                        atAddress ? "" : " (not the address asked for)");
+        else
+            std::printf("until-pc: no trap within %d frames; PC=$%04X\n", Run.Frame,
+                        Cpu.RegPC & 0xFFFF);
+        if (!atAddress) status = ExitNotAtPc;
+    }
+
+    if (!Run.Expected.empty()) {
+        int mismatches = 0;
+        for (const FrameHash& want : Run.Expected) {
+            const FrameHash* got = nullptr;
+            for (const FrameHash& h : Run.Seen)
+                if (h.Frame == want.Frame) got = &h;
+            if (!got) {
+                std::printf("replay: frame %d was not reached (the run ended at frame %d)\n",
+                            want.Frame, Run.Frame);
+                ++mismatches;
+                continue;
+            }
+            if (got->Picture != want.Picture || got->Midi != want.Midi) {
+                std::printf("replay: frame %d differs\n  expected %s\n  got      %s\n", want.Frame,
+                            FormatHash(want).c_str(), FormatHash(*got).c_str());
+                ++mismatches;
+            }
+        }
+        if (mismatches) {
+            std::printf("replay: %d of %zu frames differ\n", mismatches, Run.Expected.size());
+            if (status == ExitOk) status = ExitMismatch;
+        } else {
+            std::printf("replay: %zu frames match\n", Run.Expected.size());
+        }
+    }
+
+    for (const RamRange& range : opt.Ram) PrintRam(range);
+
+    if (opt.Bench)
+        std::printf("frames=%d seconds=%.3f fps=%.0f\n", Run.Frame, seconds,
+                    seconds > 0 ? Run.Frame / seconds : 0.0);
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int status = RunMain(argc, argv);
+    std::fflush(stdout);
+    return status;
+}
