@@ -1,0 +1,59 @@
+# Installing Quorix as a desktop program, and its Debian package.
+#   cmake --install <build> --prefix /usr       the executable, menu entry and icons
+#   cpack --config <build>/CPackConfig.cmake    quorix_<version>_<arch>.deb
+# The headless runner stays out: it is a developer's tool for tests and replays.
+include(GNUInstallDirs)
+
+pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
+
+# Draws the window icon as PNG files; it runs at build time on the build machine.
+add_executable(quorix_icon_png ${CMAKE_CURRENT_LIST_DIR}/icon_png.cpp
+                               ${PROJECT_SOURCE_DIR}/platform/sdl_artwork.cpp)
+target_include_directories(quorix_icon_png PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(quorix_icon_png PRIVATE PkgConfig::LIBPNG)
+
+set(QUORIX_ICON_SIZES 16 32 48 64 128 256)
+set(QUORIX_ICON_FILES)
+foreach(size ${QUORIX_ICON_SIZES})
+    set(png ${CMAKE_BINARY_DIR}/icons/${size}x${size}/quorix.png)
+    add_custom_command(
+        OUTPUT ${png}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons/${size}x${size}
+        COMMAND quorix_icon_png ${size} ${png}
+        DEPENDS quorix_icon_png
+        COMMENT "Icon ${size}x${size}")
+    list(APPEND QUORIX_ICON_FILES ${png})
+    install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+add_custom_target(quorix_icons ALL DEPENDS ${QUORIX_ICON_FILES})
+
+install(TARGETS quorix RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/quorix.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+# The Debian package. Library dependencies come from dpkg-shlibdeps (SDL2,
+# FluidSynth and what they need); libfluidsynth3 itself depends on a small General
+# MIDI soundfont. The full-size one is recommended, not required: without any
+# soundfont the game still runs, silently, and apt installs recommendations by default.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME quorix)
+set(CPACK_PACKAGE_VENDOR "Quorix")
+set(CPACK_PACKAGE_CONTACT "Quorix developers <quorix@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Fixed shooter on an emulated 8-bit console")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Quorix plays its own built-in fixed shooter by emulating an 8-bit games console.
+It runs full screen; the console's tone channels are played as notes on a
+General MIDI synthesiser (FluidSynth).")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fluid-soundfont-gm)
+include(CPack)
+
+# The package check: build it, unpack it into a scratch root and look inside.
+add_test(NAME package_check
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/check_package.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(package_check PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77
+                                              RUN_SERIAL TRUE)
