@@ -1,34 +1,164 @@
-// Placeholder: keyboard, pointer and joystick.
+// Keyboard, pointer and joystick over SDL2.
+//
+// Keys are answered from SDL's keyboard state plus a latch per scancode set on
+// each fresh key-down, so that a key tapped and released between two queries
+// is still reported once. The first joystick is opened on the first query and
+// read through SDL's game-controller mapping when the device has one.
 #include "platform/declares.h"
 #include "platform/sdl_internal.h"
 
 namespace {
-bool Latched[SDL_NUM_SCANCODES];
 
-SDL_Scancode ScancodeOf(int vk) {
+struct SdlInputState {
+    bool Latched[SDL_NUM_SCANCODES];
+    bool JoystickInit;
+    SDL_GameController* Controller;
+    SDL_Joystick* Joystick;  // the controller's own joystick when Controller is set
+};
+SdlInputState In;
+
+constexpr uint32_t AxisCentre = 32768;
+
+// Either Control key counts as Control; every other key has one scancode.
+int ScancodesOf(int vk, SDL_Scancode codes[2]) {
     switch (vk) {
-        case VK_ESCAPE: return SDL_SCANCODE_ESCAPE;
-        case VK_LEFT: return SDL_SCANCODE_LEFT;
-        case VK_RIGHT: return SDL_SCANCODE_RIGHT;
-        case VK_F2: return SDL_SCANCODE_F2;
-        default: return SDL_SCANCODE_UNKNOWN;
+        case VK_CONTROL:
+            codes[0] = SDL_SCANCODE_LCTRL;
+            codes[1] = SDL_SCANCODE_RCTRL;
+            return 2;
+        case VK_ESCAPE: codes[0] = SDL_SCANCODE_ESCAPE; return 1;
+        case VK_LEFT: codes[0] = SDL_SCANCODE_LEFT; return 1;
+        case VK_RIGHT: codes[0] = SDL_SCANCODE_RIGHT; return 1;
+        case VK_UP: codes[0] = SDL_SCANCODE_UP; return 1;
+        case VK_DOWN: codes[0] = SDL_SCANCODE_DOWN; return 1;
+        case VK_F2: codes[0] = SDL_SCANCODE_F2; return 1;
+        default: return 0;
     }
 }
+
+void CloseJoystick() {
+    if (In.Controller) {
+        SDL_GameControllerClose(In.Controller);
+    } else if (In.Joystick) {
+        SDL_JoystickClose(In.Joystick);
+    }
+    In.Controller = nullptr;
+    In.Joystick = nullptr;
+}
+
+void OpenJoystick(int deviceIndex) {
+    if (SDL_IsGameController(deviceIndex)) {
+        In.Controller = SDL_GameControllerOpen(deviceIndex);
+        if (In.Controller) {
+            In.Joystick = SDL_GameControllerGetJoystick(In.Controller);
+            return;
+        }
+    }
+    In.Joystick = SDL_JoystickOpen(deviceIndex);
+}
+
+void OpenFirstJoystick() {
+    for (int i = 0; i < SDL_NumJoysticks() && !In.Joystick; ++i) OpenJoystick(i);
+}
+
+bool EnsureJoystickSubsystem() {
+    if (In.JoystickInit) return true;
+    // The window may lack focus (always so under the offscreen drivers).
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0) return false;
+    In.JoystickInit = true;
+    OpenFirstJoystick();
+    return true;
+}
+
+uint32_t AxisPosition(Sint16 value) {
+    return static_cast<Uint16>(value + 32768);
+}
+
+// A mapped pad: left stick, with the d-pad pushing the axis to its end; A and B.
+void ReadController(JOYINFOEX* info) {
+    SDL_GameController* pad = In.Controller;
+    uint32_t x = AxisPosition(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX));
+    uint32_t y = AxisPosition(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY));
+    if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT)) x = 0;
+    if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) x = 65535;
+    if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP)) y = 0;
+    if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN)) y = 65535;
+    uint32_t buttons = 0;
+    if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_A)) buttons |= 1;
+    if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_B)) buttons |= 2;
+    info->dwXpos = x;
+    info->dwYpos = y;
+    info->dwButtons = buttons;
+    info->dwButtonNumber = (buttons & 1) + ((buttons >> 1) & 1);
+}
+
+// An unmapped device: axes 0 and 1, buttons 1 and 2.
+void ReadJoystick(JOYINFOEX* info) {
+    SDL_Joystick* stick = In.Joystick;
+    int axes = SDL_JoystickNumAxes(stick);
+    info->dwXpos = axes > 0 ? AxisPosition(SDL_JoystickGetAxis(stick, 0)) : AxisCentre;
+    info->dwYpos = axes > 1 ? AxisPosition(SDL_JoystickGetAxis(stick, 1)) : AxisCentre;
+    uint32_t buttons = 0;
+    if (SDL_JoystickGetButton(stick, 0)) buttons |= 1;
+    if (SDL_JoystickGetButton(stick, 1)) buttons |= 2;
+    info->dwButtons = buttons;
+    info->dwButtonNumber = (buttons & 1) + ((buttons >> 1) & 1);
+}
+
 }  // namespace
 
 void SdlInput_HandleEvent(const SDL_Event& event) {
-    if (event.type == SDL_KEYDOWN && !event.key.repeat)
-        Latched[event.key.keysym.scancode] = true;
+    switch (event.type) {
+        case SDL_KEYDOWN:
+            if (!event.key.repeat) In.Latched[event.key.keysym.scancode] = true;
+            break;
+        case SDL_JOYDEVICEREMOVED:
+            if (In.Joystick && SDL_JoystickInstanceID(In.Joystick) == event.jdevice.which)
+                CloseJoystick();
+            break;
+        case SDL_JOYDEVICEADDED:
+            if (In.JoystickInit && !In.Joystick) OpenJoystick(event.jdevice.which);
+            break;
+        default: break;
+    }
 }
 
 int16_t GetAsyncKeyState(int vk) {
-    SDL_Scancode code = ScancodeOf(vk);
-    if (code == SDL_SCANCODE_UNKNOWN) return 0;
+    SDL_Scancode codes[2];
+    int count = ScancodesOf(vk, codes);
     const Uint8* state = SDL_GetKeyboardState(nullptr);
-    bool down = state[code] || Latched[code];
-    Latched[code] = false;
+    bool down = false;
+    for (int i = 0; i < count; ++i) {
+        down = down || state[codes[i]] || In.Latched[codes[i]];
+        In.Latched[codes[i]] = false;
+    }
     return down ? static_cast<int16_t>(0x8000) : 0;
 }
 
-int SetCursorPos(int, int) { return 1; }
-uint32_t joyGetPosEx(uint32_t, JOYINFOEX*) { return JOYERR_UNPLUGGED; }
+int SetCursorPos(int x, int y) {
+    return SDL_WarpMouseGlobal(x, y) == 0 ? 1 : 0;
+}
+
+// A query that finds no joystick leaves the record centred with no buttons:
+// whoever reads it without looking at the result sees a joystick at rest.
+uint32_t joyGetPosEx(uint32_t id, JOYINFOEX* info) {
+    bool ready = id == 0 && EnsureJoystickSubsystem();
+    if (ready && In.Joystick && !SDL_JoystickGetAttached(In.Joystick)) CloseJoystick();
+    if (!ready || !In.Joystick) {
+        info->dwXpos = AxisCentre;
+        info->dwYpos = AxisCentre;
+        info->dwButtons = 0;
+        info->dwButtonNumber = 0;
+        return JOYERR_UNPLUGGED;
+    }
+    SDL_JoystickUpdate();
+    if (In.Controller) {
+        ReadController(info);
+    } else {
+        ReadJoystick(info);
+    }
+    info->dwZpos = info->dwRpos = info->dwUpos = info->dwVpos = AxisCentre;
+    info->dwPOV = 0xFFFF;  // centred
+    return JOYERR_NOERROR;
+}
