@@ -1,0 +1,222 @@
+// The sprite renderer over a small background, sprites loaded by the $4014 copy.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "hardware/nes_hardware.h"
+#include "tests/ppu_fixture.h"
+
+namespace {
+
+struct Sprite {
+    int n;
+    uint8_t y, tile, attr, x;
+};
+
+// Background: a solid colour-3 tile at row 2, column 2 (screen 16-23, 16-23).
+// Sprite tiles in the first table: 4 has one pixel per row at position r,
+// colour 3 on row 0 and 1 below; 5 is solid colour 1; 6 solid colour 2.
+void SetUpScene(uint8_t mask, uint8_t ctrl, const std::vector<Sprite>& sprites) {
+    PpuPowerOn();
+    VramTile(
+        0, 3, [](int) { return 0xFF; }, [](int) { return 0xFF; });
+    VramTile(
+        0, 4, [](int r) { return 0x80 >> r; }, [](int r) { return r == 0 ? 0x80 : 0; });
+    VramTile(
+        0, 5, [](int) { return 0xFF; }, [](int) { return 0; });
+    VramTile(
+        0, 6, [](int) { return 0; }, [](int) { return 0xFF; });
+    VramWrite(0x2000 + 2 * 32 + 2, {3});
+    for (int i = 0; i < 256; ++i) Bus.WorkRam[0x200 + i] = 0xFF;  // all off screen
+    for (const Sprite& s : sprites) {
+        uint8_t* entry = &Bus.WorkRam[0x200 + s.n * 4];
+        entry[0] = s.y;
+        entry[1] = s.tile;
+        entry[2] = s.attr;
+        entry[3] = s.x;
+    }
+    Bus_Write(0x4014, 0x02);
+    Bus_Write(0x2000, ctrl);
+    Bus_Write(0x2001, mask);
+    PpuSetScroll(0, 0);
+}
+
+void DrawFrame() {
+    for (int line = 0; line <= 262; ++line) Ppu_DrawScanline(line);
+}
+
+uint8_t At(int x, int y) {
+    return Render.IndexFrame[y * 256 + x];
+}
+
+}  // namespace
+
+TEST(PpuSprites, Flips) {
+    struct Case {
+        uint8_t attr;
+        int firstRowX, firstRowValue, lastRowX, lastRowValue;
+    };
+    // Palette 2: colour 3 is 27, colour 1 is 25.
+    const Case cases[] = {
+        {0x02, 100, 27, 107, 25},
+        {0x42, 107, 27, 100, 25},  // horizontal: column X shows bit 0
+        {0x82, 107, 25, 100, 27},  // vertical: the first row is the tile's row 7
+        {0xC2, 100, 25, 107, 27},
+    };
+    for (const Case& c : cases) {
+        SetUpScene(0x10, 0, {{1, 39, 4, c.attr, 100}});
+        DrawFrame();
+        for (int x = 96; x < 112; ++x) {
+            EXPECT_EQ(At(x, 40), x == c.firstRowX ? c.firstRowValue : 16) << c.attr << " x " << x;
+            EXPECT_EQ(At(x, 47), x == c.lastRowX ? c.lastRowValue : 16) << c.attr << " x " << x;
+        }
+    }
+}
+
+TEST(PpuSprites, TallSpriteHalvesComeFromTheTableInTileBit0) {
+    for (uint8_t attr : {0x00, 0x80}) {
+        SetUpScene(0x10, 0x20, {{1, 9, 0x25, attr, 50}});
+        // Upper half tile $24 solid colour 1; lower half $25 with one colour-2
+        // pixel at position r; the first table holds decoys of colour 3.
+        VramTile(
+            0x1000, 0x24, [](int) { return 0xFF; }, [](int) { return 0; });
+        VramTile(
+            0x1000, 0x25, [](int) { return 0; }, [](int r) { return 0x80 >> r; });
+        VramTile(
+            0, 0x24, [](int) { return 0xFF; }, [](int) { return 0xFF; });
+        VramTile(
+            0, 0x25, [](int) { return 0xFF; }, [](int) { return 0xFF; });
+        PpuSetScroll(0, 0);  // the $2006 writes above moved it
+        DrawFrame();
+        const bool flipped = attr & 0x80;
+        EXPECT_EQ(At(50, 9), 16);
+        EXPECT_EQ(At(50, 26), 16);
+        for (int r = 0; r < 16; ++r) {
+            int y = 10 + r;
+            bool solidHalf = flipped ? r >= 8 : r < 8;
+            for (int c = 0; c < 8; ++c) {
+                int pixelRow = flipped ? 7 - (r & 7) : (r & 7);
+                int expected = solidHalf ? 17 : (c == pixelRow ? 18 : 16);
+                EXPECT_EQ(At(50 + c, y), expected) << int(attr) << " row " << r << " col " << c;
+            }
+        }
+    }
+}
+
+TEST(PpuSprites, PriorityAgainstBackgroundAndLowerSprites) {
+    SetUpScene(0x10, 0,
+               {{3, 15, 5, 0x20, 16},    // behind, over the opaque tile at 16-23
+                {5, 15, 6, 0x01, 20},    // in front, partly under sprite 3
+                {7, 15, 5, 0x20, 40}});  // behind, over the backdrop
+    DrawFrame();
+    for (int y : {16, 23}) {
+        for (int x = 16; x < 24; ++x) EXPECT_EQ(At(x, y), 3) << x;  // sprite 3 claims, hidden
+        for (int x = 24; x < 28; ++x) EXPECT_EQ(At(x, y), 22) << x;
+        EXPECT_EQ(At(40, y), 17);
+    }
+}
+
+TEST(PpuSprites, PlacementAndClipping) {
+    struct Case {
+        const char* name;
+        uint8_t mask, y, x;
+        int top, bottom, left, right;  // drawn box, or top -1 for nothing
+    };
+    const Case cases[] = {
+        {"Y 0 covers rows 1-8", 0x10, 0, 30, 1, 8, 30, 37},
+        {"Y 237 reaches only row 238: row 239 gets no sprites", 0x10, 237, 30, 238, 238, 30, 37},
+        {"Y 238 shows nothing", 0x10, 238, 30, -1, 0, 0, 0},
+        {"X 7 with the left limit is dropped whole", 0x10, 50, 7, -1, 0, 0, 0},
+        {"X 8 with the left limit is drawn", 0x10, 50, 8, 51, 58, 8, 15},
+        {"X 0 without the left limit is drawn", 0x18, 50, 0, 51, 58, 0, 7},
+        {"X 247 is drawn up to column 254", 0x18, 50, 247, 51, 58, 247, 254},
+        {"X 248 is not drawn at all", 0x18, 50, 248, -1, 0, 0, 0},
+        {"sprites off: nothing", 0x08, 50, 30, -1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SetUpScene(c.mask, 0, {{1, c.y, 5, 0, c.x}});
+        DrawFrame();
+        int top = 999, bottom = -1, left = 999, right = -1, count = 0;
+        for (int y = 0; y < 240; ++y)
+            for (int x = 0; x < 256; ++x)
+                if (At(x, y) == 17) {
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                    left = std::min(left, x), right = std::max(right, x);
+                    ++count;
+                }
+        if (c.top < 0) {
+            EXPECT_EQ(count, 0) << c.name;
+            continue;
+        }
+        EXPECT_EQ(top, c.top) << c.name;
+        EXPECT_EQ(bottom, c.bottom) << c.name;
+        EXPECT_EQ(left, c.left) << c.name;
+        EXPECT_EQ(right, c.right) << c.name;
+        EXPECT_EQ(count, (c.bottom - c.top + 1) * (c.right - c.left + 1)) << c.name;
+    }
+}
+
+TEST(PpuSprites, SpriteZeroHit) {
+    struct Case {
+        const char* name;
+        uint8_t mask, ctrl;
+        Sprite sprite0;
+        int firstHitCall;  // scanline call that raises the hit, -1 for none
+        int pixelX, pixelY, pixelValue;
+    };
+    const Case cases[] = {
+        {"in front over the opaque tile: hit on the first overlapping row",
+         0x10,
+         0,
+         {0, 15, 5, 0x00, 20},
+         17,
+         20,
+         16,
+         17},
+        {"behind the opaque tile: hit, the background stays",
+         0x10,
+         0,
+         {0, 15, 5, 0x20, 20},
+         17,
+         20,
+         16,
+         3},
+        {"over the backdrop: hit only on its last row",
+         0x10,
+         0,
+         {0, 15, 5, 0, 100},
+         24,
+         100,
+         23,
+         17},
+        {"8x16 over the backdrop: last row is row Y + 16",
+         0x10,
+         0x20,
+         {0, 15, 5, 0, 100},
+         32,
+         100,
+         16,
+         16},
+        {"X 250 draws nothing but its last row still hits",
+         0x18,
+         0,
+         {0, 15, 5, 0, 250},
+         24,
+         250,
+         16,
+         16},
+        {"dropped left of the limit: no hit", 0x10, 0, {0, 15, 5, 0, 5}, -1, 5, 16, 16},
+        {"sprites off: no hit", 0x08, 0, {0, 15, 5, 0, 20}, -1, 20, 16, 3},
+    };
+    for (const Case& c : cases) {
+        SetUpScene(c.mask, c.ctrl, {c.sprite0});
+        int firstHit = -1;
+        for (int line = 0; line < 240; ++line) {
+            Ppu_DrawScanline(line);
+            if (firstHit < 0 && (Ppu.PpuStatus & 0x40)) firstHit = line;
+        }
+        EXPECT_EQ(firstHit, c.firstHitCall) << c.name;
+        EXPECT_EQ(At(c.pixelX, c.pixelY), c.pixelValue) << c.name;
+    }
+}
