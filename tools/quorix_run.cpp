@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "cpu/m6502.h"
+#include "cpu/trace.h"
 #include "gamedata/game_dat.h"
 #include "hardware/nes_hardware.h"
 #include "platform/double.h"
@@ -32,7 +33,6 @@
 #include "tools/key_script.h"
 #include "tools/midi_file.h"
 #include "tools/png_writer.h"
-#include "tools/trace_line.h"
 #ifdef QUORIX_HAVE_SYNTH
 #include "platform/synth_render.h"
 #endif
@@ -394,6 +394,7 @@ void OnWindowTurn() {
     if (Run.Stopped) return;
     if (!Run.Started) {
         Run.Started = true;
+        if (Run.Trace) std::fprintf(Run.Trace, "# frame 1\n");
         ApplyScript(0);
         return;
     }
@@ -401,6 +402,7 @@ void OnWindowTurn() {
     TakeFrame(frame);
     ApplyScript(frame);
     if (frame >= Run.LastFrame) Stop();
+    else if (Run.Trace) std::fprintf(Run.Trace, "# frame %d\n", frame + 1);
 }
 
 void OnMidiMessage(uint32_t message) {
@@ -420,7 +422,7 @@ void OnMidiMessage(uint32_t message) {
 void OnInstruction() {
     if (Run.Trace) {
         char line[128];
-        int n = Trace_FormatLine(line, Run.Frame + 1);
+        int n = Cpu_FormatTrace(line, sizeof line);
         std::fwrite(line, 1, n, Run.Trace);
     }
     if (Run.Opt.UntilPc && !Run.Trapped) {
@@ -435,11 +437,24 @@ void OnInstruction() {
     }
 }
 
+// Reads the processor's address space as the bus does, without the side
+// effects of reading $2002, $2007 or $4016: those reads are undone.
+PpuState SavedPpu;
+uint8_t PeekBus(int32_t address) {
+    if (address < 0x2000 || address >= 0x6000) return Bus_Read(address);
+    SavedPpu = Ppu;
+    int32_t padIndex = Bus.PadIndex;
+    uint8_t value = Bus_Read(address);
+    Ppu = SavedPpu;
+    Bus.PadIndex = padIndex;
+    return value;
+}
+
 void PrintRam(const RamRange& range) {
     for (int32_t row = 0; row < range.Length; row += 16) {
         std::printf("%04X:", range.Address + row);
         for (int32_t i = row; i < range.Length && i < row + 16; ++i)
-            std::printf(" %02X", Trace_Peek(range.Address + i));
+            std::printf(" %02X", PeekBus(range.Address + i));
         std::printf("\n");
     }
 }
