@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "gamedata/game_dat.h"
@@ -20,6 +21,11 @@ const uint8_t InesMagic[4] = {'N', 'E', 'S', 0x1A};
 
 bool ReadWhole(const char* path, std::vector<uint8_t>* bytes, std::string* error) {
     std::FILE* f = std::fopen(path, "rb");
+    if (f && std::filesystem::is_directory(path)) {
+        std::fclose(f);
+        f = nullptr;
+        errno = EISDIR;
+    }
     if (!f) {
         *error = std::string("cannot read image ") + path + ": " + std::strerror(errno);
         return false;

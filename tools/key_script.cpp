@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -93,7 +94,8 @@ bool KeyScript_Parse(const std::string& text, KeyScript* script, std::string* er
 
 bool KeyScript_Load(const char* path, KeyScript* script, std::string* error) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    if (!in || std::filesystem::is_directory(path)) {
+        if (in) errno = EISDIR;
         *error = std::string("cannot read key script ") + path + ": " + std::strerror(errno);
         return false;
     }

@@ -401,8 +401,10 @@ void OnWindowTurn() {
     int32_t frame = ++Run.Frame;
     TakeFrame(frame);
     ApplyScript(frame);
-    if (frame >= Run.LastFrame) Stop();
-    else if (Run.Trace) std::fprintf(Run.Trace, "# frame %d\n", frame + 1);
+    if (frame >= Run.LastFrame)
+        Stop();
+    else if (Run.Trace)
+        std::fprintf(Run.Trace, "# frame %d\n", frame + 1);
 }
 
 void OnMidiMessage(uint32_t message) {
