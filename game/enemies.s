@@ -1,0 +1,505 @@
+; Enemies: the swaying formation, fly-ins, dive attacks and bombs.
+; Every enemy has a formation slot (its index: row * 8 + column) that it
+; flies home to.
+
+.segment "BSS"
+en_state:       .res ENEMY_COUNT
+en_kind:        .res ENEMY_COUNT
+en_x:           .res ENEMY_COUNT
+en_xf:          .res ENEMY_COUNT    ; fraction of x (1/256 pixel)
+en_y:           .res ENEMY_COUNT
+en_yf:          .res ENEMY_COUNT
+en_angle:       .res ENEMY_COUNT    ; heading, 256 to a turn, 0 = right, 64 = down
+en_turn:        .res ENEMY_COUNT    ; heading change a frame in this path step
+en_seg:         .res ENEMY_COUNT    ; frames left in this path step
+en_plo:         .res ENEMY_COUNT    ; path step pointer
+en_phi:         .res ENEMY_COUNT
+en_mirror:      .res ENEMY_COUNT    ; 1: path mirrored left-right
+en_timer:       .res ENEMY_COUNT    ; entry delay, explosion time
+en_group:       .res ENEMY_COUNT    ; escorts: their leader's index; $FF none
+en_gkills:      .res ENEMY_COUNT    ; leaders: escorts shot in this dive
+en_bombs:       .res ENEMY_COUNT    ; bombs left in this dive
+bomb_x:         .res BOMB_COUNT
+bomb_y:         .res BOMB_COUNT     ; 0 = free
+
+.segment "CODE"
+
+; Places a wave's enemies, all waiting to fly in. A = layout number.
+Enemies_Setup:
+    asl a
+    asl a
+    sta tmp2                    ; layout * 4
+    lda #0
+    sta tmp3                    ; order of arrival
+    sta bonus_total
+    sta divers
+    lda #(FORM_MIN_X + FORM_MAX_X) / 2
+    sta form_x
+    lda #0
+    sta form_dir
+    lda sway_delay
+    sta sway_timer
+    ldx #0
+@enemy:
+    lda #EN_NONE
+    sta en_state,x
+    lda #$FF
+    sta en_group,x
+    txa
+    lsr a
+    lsr a
+    lsr a
+    clc
+    adc tmp2
+    tay                         ; layout row entry
+    txa
+    and #7
+    sta tmp0
+    lda LayoutMasks,y
+    ldy tmp0
+    and BitMask,y
+    beq @next
+    ldy tmp2
+    txa
+    lsr a
+    lsr a
+    lsr a
+    clc
+    adc tmp2
+    tay
+    lda LayoutKinds,y
+    sta en_kind,x
+    lda #EN_WAIT
+    sta en_state,x
+    inc bonus_total
+    ; groups of four arrive one after another, alternating sides
+    lda tmp3
+    lsr a
+    lsr a
+    tay
+    and #1
+    sta en_mirror,x
+    lda EntryDelay,y
+    sta tmp0
+    lda tmp3
+    and #ENTRY_GROUP - 1
+    asl a
+    asl a
+    asl a                       ; x ENTRY_GAP
+    clc
+    adc tmp0
+    sta en_timer,x
+    inc tmp3
+@next:
+    inx
+    cpx #ENEMY_COUNT
+    bne @enemy
+    lda bonus_total
+    sta alive
+    sta entering
+    rts
+
+Enemies_Step:
+    jsr Formation_Sway
+    lda phase
+    cmp #PH_PLAY
+    bne @no_attack
+    lda player_state
+    bne @no_attack
+    lda bonus_wave
+    bne @no_attack
+    lda entering
+    bne @no_attack
+    ; dive attacks
+    dec dive_timer
+    bne @bombs
+    jsr Random
+    and #31
+    clc
+    adc dive_interval
+    sta dive_timer
+    lda divers
+    cmp max_divers
+    bcs @bombs
+    jsr Enemies_LaunchDive
+@bombs:
+    dec bomb_timer
+    bne @no_attack
+    lda bomb_interval
+    sta bomb_timer
+    jsr Random
+    and #ENEMY_COUNT - 1
+    tax
+    lda en_state,x
+    cmp #EN_FORM
+    bne @no_attack
+    jsr Bomb_Drop
+@no_attack:
+    lda #0
+    sta tmp4                    ; alive this frame
+    sta tmp5                    ; still flying in
+    sta divers
+    ldx #ENEMY_COUNT - 1
+@enemy:
+    lda en_state,x
+    beq @next
+    inc tmp4
+    jsr Enemy_Step
+@next:
+    dex
+    bpl @enemy
+    lda tmp4
+    sta alive
+    lda tmp5
+    sta entering
+    rts
+
+Formation_Sway:
+    dec sway_timer
+    bne @done
+    lda sway_delay
+    sta sway_timer
+    lda form_dir
+    bne @left
+    inc form_x
+    lda form_x
+    cmp #FORM_MAX_X
+    bne @done
+    inc form_dir
+    rts
+@left:
+    dec form_x
+    lda form_x
+    cmp #FORM_MIN_X
+    bne @done
+    dec form_dir
+@done:
+    rts
+
+; One enemy's frame. X = index (kept).
+Enemy_Step:
+    lda en_state,x
+    cmp #EN_WAIT
+    beq @wait
+    cmp #EN_ENTER
+    beq @enter
+    cmp #EN_HOME
+    beq @home
+    cmp #EN_FORM
+    beq @form
+    cmp #EN_DIVE
+    beq @dive
+    cmp #EN_BONUS
+    beq @bonus
+    ; exploding
+    dec en_timer,x
+    bne @out
+    lda #EN_NONE
+    sta en_state,x
+    dec tmp4
+@out:
+    rts
+@wait:
+    inc tmp5
+    dec en_timer,x
+    bne @out
+    jmp Enemy_StartEntry
+@enter:
+    inc tmp5
+    jsr Path_Move
+    bcc @out
+    lda #EN_HOME
+    sta en_state,x
+    rts
+@home:
+    jmp Enemy_FlyHome
+@form:
+    jsr Enemy_HomeX
+    sta en_x,x
+    jsr Enemy_HomeY
+    sta en_y,x
+    rts
+@dive:
+    inc divers
+    jsr Path_Move
+    ; bombs on the way down
+    lda en_bombs,x
+    beq @dive_bottom
+    lda en_y,x
+    cmp #DIVER_BOMB_TOP
+    bcc @dive_bottom
+    cmp #DIVER_BOMB_BOT
+    bcs @dive_bottom
+    jsr Random
+    cmp #DIVER_BOMB_CHANCE
+    bcs @dive_bottom
+    dec en_bombs,x
+    jsr Bomb_Drop
+@dive_bottom:
+    lda en_y,x
+    cmp #DIVE_BOTTOM
+    bcc @out
+    ; out through the bottom: back in from the top to its place
+    lda #0
+    sta en_y,x
+    jsr Enemy_HomeX
+    sta en_x,x
+    lda #EN_HOME
+    sta en_state,x
+    lda #$FF
+    sta en_group,x
+    rts
+@bonus:
+    inc tmp5
+    jsr Path_Move
+    bcs @escaped
+    rts
+@escaped:
+    lda en_y,x
+    cmp #ESCAPE_Y
+    bcs @gone
+    lda en_x,x
+    cmp #4
+    bcc @gone
+    cmp #248
+    bcs @gone
+    rts
+@gone:
+    lda #EN_NONE
+    sta en_state,x
+    dec tmp4
+    rts
+
+DIVER_BOMB_CHANCE = 5           ; out of 256, each frame
+
+; A = home x of enemy X.
+Enemy_HomeX:
+    txa
+    and #7
+    tay
+    lda FormColX,y
+    clc
+    adc form_x
+    rts
+
+; A = home y of enemy X.
+Enemy_HomeY:
+    txa
+    lsr a
+    lsr a
+    lsr a
+    tay
+    lda FormRowY,y
+    rts
+
+; Moves enemy X toward its formation place; in formation on arrival.
+Enemy_FlyHome:
+    jsr Enemy_HomeX
+    sta tmp0
+    sec
+    sbc en_x,x
+    beq @y
+    bcc @go_left
+    cmp #HOME_SPEED
+    bcc @set_x
+    lda #HOME_SPEED
+    bne @add_x
+@go_left:
+    cmp #256 - HOME_SPEED
+    bcs @set_x
+    lda #256 - HOME_SPEED
+@add_x:
+    clc
+    adc en_x,x
+    sta en_x,x
+    jmp @y
+@set_x:
+    lda tmp0
+    sta en_x,x
+@y:
+    jsr Enemy_HomeY
+    sta tmp1
+    sec
+    sbc en_y,x
+    beq @arrived_y
+    bcc @go_up
+    cmp #HOME_SPEED
+    bcc @set_y
+    lda #HOME_SPEED
+    bne @add_y
+@go_up:
+    cmp #256 - HOME_SPEED
+    bcs @set_y
+    lda #256 - HOME_SPEED
+@add_y:
+    clc
+    adc en_y,x
+    sta en_y,x
+    rts
+@set_y:
+    lda tmp1
+    sta en_y,x
+@arrived_y:
+    lda en_x,x
+    cmp tmp0
+    bne @done
+    lda #EN_FORM
+    sta en_state,x
+@done:
+    rts
+
+; Starts enemy X on its fly-in (or bonus fly-through) path.
+Enemy_StartEntry:
+    lda bonus_wave
+    beq @normal
+    lda #EN_BONUS
+    bne @state
+@normal:
+    lda #EN_ENTER
+@state:
+    sta en_state,x
+    lda entry_path
+    jmp Path_Start
+
+; Launches a dive: a drone alone, an escort with its neighbour, a leader with
+; up to two escorts from the row below.
+Enemies_LaunchDive:
+    jsr Random
+    and #ENEMY_COUNT - 1
+    tax
+    ldy #ENEMY_COUNT
+@find:
+    lda en_state,x
+    cmp #EN_FORM
+    beq @found
+    inx
+    txa
+    and #ENEMY_COUNT - 1
+    tax
+    dey
+    bne @find
+    rts
+@found:
+    stx tmp2                    ; the one who leads this dive
+    lda #0
+    sta en_gkills,x
+    ldy en_kind,x
+    lda DivePathOfKind,y
+    sta tmp3
+    ; mirror the path for divers on the right half
+    lda #0
+    sta tmp1
+    lda en_x,x
+    bpl @side
+    inc tmp1
+@side:
+    jsr @launch
+    ldx tmp2
+    lda en_kind,x
+    cmp #KIND_DRONE
+    beq @sound
+    cmp #KIND_ESCORT
+    beq @pair
+    ; leader: escorts below it, one column either side and straight below
+    txa
+    clc
+    adc #FORM_COLS - 1
+    jsr @escort
+    lda tmp2
+    clc
+    adc #FORM_COLS + 1
+    jsr @escort
+    lda tmp2
+    clc
+    adc #FORM_COLS
+    jsr @escort
+    jmp @sound
+@pair:
+    txa
+    eor #1                      ; the neighbour in its pair of columns
+    jsr @escort
+@sound:
+    ldx tmp2
+    lda #0
+    sta en_gkills,x             ; from now on: escorts shot down
+    ldx #SFX_DIVE
+    jmp Sfx_Play
+
+; joins enemy A to the dive if it is an escort in formation (at most two)
+@escort:
+    and #ENEMY_COUNT - 1
+    tax
+    lda en_state,x
+    cmp #EN_FORM
+    bne @no
+    lda en_kind,x
+    cmp #KIND_ESCORT
+    bne @no
+    ldy tmp2
+    lda en_gkills,y             ; counts the escorts taken along until the dive ends
+    cmp #2
+    bcs @no
+    adc #1
+    sta en_gkills,y
+    lda tmp2
+    sta en_group,x
+@launch:
+    lda #EN_DIVE
+    sta en_state,x
+    lda tmp1
+    sta en_mirror,x
+    lda DiveBombs
+    ldy wave_row
+    cpy #4
+    bcc @bombs
+    lda DiveBombs+1
+@bombs:
+    sta en_bombs,x
+    lda tmp3
+    jmp Path_Start_Here
+@no:
+    rts
+
+; Drops a bomb under enemy X, if a bomb is free.
+Bomb_Drop:
+    ldy #BOMB_COUNT - 1
+@slot:
+    lda bomb_y,y
+    beq @drop
+    dey
+    bpl @slot
+    rts
+@drop:
+    lda en_y,x
+    clc
+    adc #8
+    sta bomb_y,y
+    lda en_x,x
+    sta bomb_x,y
+    rts
+
+Bombs_Step:
+    ldx #BOMB_COUNT - 1
+@bomb:
+    lda bomb_y,x
+    beq @next
+    clc
+    adc bomb_speed
+    cmp #BOMB_BOTTOM
+    bcc @keep
+    lda #0
+@keep:
+    sta bomb_y,x
+@next:
+    dex
+    bpl @bomb
+    rts
+
+.segment "RODATA"
+BitMask:        .byte $01, $02, $04, $08, $10, $20, $40, $80
+FormColX:       .byte 0, 16, 32, 48, 64, 80, 96, 112
+FormRowY:       .byte FORM_TOP, FORM_TOP + FORM_DY, FORM_TOP + 2 * FORM_DY, FORM_TOP + 3 * FORM_DY
+EntryDelay:     .byte 1, 31, 61, 91, 121, 151, 181, 211
+DivePathOfKind: .byte PATH_DIVE_LOOP, PATH_DIVE_SWOOP, PATH_DIVE_LOOP
+DiveBombs:      .byte 1, 2
+.segment "CODE"

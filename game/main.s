@@ -1,0 +1,201 @@
+; QUORIX - an original fixed shooter.
+;
+; main.s holds the start-up, the main loop and the NMI handler, and pulls in
+; the other modules. The frame is scheduled like this (see README.md):
+;   NMI (end of scanline 240): copy the sprite page, run the queued name-table
+;   writes, reset the scroll for the HUD; wait for the sprite-0 hit below the
+;   HUD and set the play field's scroll; step the sound engine.
+;   Main loop (rest of the frame): read the controller, run one game step,
+;   build the sprite page and queue name-table writes, then mark the frame
+;   ready and wait for the next NMI.
+
+.include "hw.inc"
+.include "config.inc"
+.include "zp.inc"
+.include "periods.inc"
+
+.segment "CODE"
+
+; ---------------------------------------------------------------------------
+; Start-up
+reset:
+    sei
+    cld
+    ldx #$FF
+    txs
+    lda #0
+    sta PPU_CTRL                ; no NMI while we set up
+    sta PPU_MASK
+    ; clear RAM except the stack page
+    tax
+@clear:
+    sta $0000,x
+    sta $0200,x
+    sta $0300,x
+    sta $0400,x
+    sta $0500,x
+    sta $0600,x
+    sta $0700,x
+    inx
+    bne @clear
+    ; wait out two vertical blanks so the machine has settled
+    jsr WaitVblank
+    jsr WaitVblank
+    lda #$A5
+    sta rng
+    lda #$3C
+    sta rng+1
+    lda #KEY_START              ; Start reads as held at rest: no edge at power-on
+    sta keys
+    jsr Sound_Init
+    jsr Score_Init
+    lda #1                      ; NMIs on, but only counting frames for now
+    sta screen_off
+    lda #CTRL_NMI
+    sta PPU_CTRL
+    jsr Sprites_Clear
+    jsr Title_Enter
+    ; fall into the main loop
+
+; ---------------------------------------------------------------------------
+; Main loop: one game step a frame.
+MainLoop:
+    jsr WaitFrame
+    inc frame
+    jsr Input_Read
+    lda keys_new
+    and #KEY_START
+    beq @no_start
+    lda #0
+    sta demo
+    jsr Game_New                ; Start pressed: a new game, from any state
+    jmp MainLoop
+@no_start:
+    lda mode
+    bne @game
+    jsr Title_Step
+    jmp @done
+@game:
+    jsr Game_Step
+@done:
+    jsr Hud_Queue
+    lda #1
+    sta frame_ready
+    jmp MainLoop
+
+; Waits for the next NMI.
+WaitFrame:
+    lda nmi_count
+@wait:
+    cmp nmi_count
+    beq @wait
+    rts
+
+; Waits for a vertical blank by polling, for use while NMIs are off.
+WaitVblank:
+    bit PPU_STATUS
+@wait:
+    bit PPU_STATUS
+    bpl @wait
+    rts
+
+; Turns the NMI off so the main loop can rewrite whole screens.
+Screen_Off:
+    jsr WaitFrame               ; start right after an NMI
+    lda #1
+    sta screen_off
+    lda #0
+    sta PPU_CTRL
+    sta PPU_MASK
+    rts
+
+; Turns the picture back on; the next NMI sets the scroll and sprites.
+Screen_On:
+    lda #0
+    sta screen_off
+    sta frame_ready
+    lda #CTRL_NMI | CTRL_BASE_NT0
+    sta PPU_CTRL
+    rts
+
+; ---------------------------------------------------------------------------
+; NMI: starts at the end of scanline 240.
+nmi:
+    pha
+    txa
+    pha
+    tya
+    pha
+    lda screen_off
+    bne @out
+    lda frame_ready
+    beq @scroll
+    lda #>OAM
+    sta OAM_DMA
+    jsr Vram_Flush
+    lda #0
+    sta frame_ready
+@scroll:
+    ; HUD: name table 0 unscrolled
+    lda #CTRL_NMI | CTRL_BASE_NT0
+    sta PPU_CTRL
+    bit PPU_STATUS              ; reset the write toggle
+    lda #0
+    sta PPU_SCROLL
+    sta PPU_SCROLL
+    lda #MASK_SHOW
+    sta PPU_MASK
+    lda split_on
+    beq @sound
+    ; wait for sprite 0, whose last row is the HUD's last row
+    ldy #SPLIT_TIMEOUT
+    ldx #0
+@poll:
+    bit PPU_STATUS
+    bvs @hit
+    dex
+    bne @poll
+    dey
+    bne @poll
+    beq @sound
+@hit:
+    lda #0
+    sta PPU_SCROLL
+    lda scroll_y
+    sta PPU_SCROLL              ; from here down the stars are scrolled
+@sound:
+    jsr Sound_Step
+@out:
+    inc nmi_count
+    pla
+    tay
+    pla
+    tax
+    pla
+    rti
+
+irq:
+    rti
+
+.include "util.s"
+.include "input.s"
+.include "screen.s"
+.include "hud.s"
+.include "title.s"
+.include "game.s"
+.include "waves.s"
+.include "player.s"
+.include "enemies.s"
+.include "paths.s"
+.include "collide.s"
+.include "score.s"
+.include "sprites.s"
+.include "pilot.s"
+.include "sound.s"
+.include "music.s"
+
+.segment "VECTORS"
+    .word nmi, reset, irq
+
+.segment "CHARS"
+    .incbin "patterns.bin"
