@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -530,7 +531,9 @@ int RunMain(int argc, char** argv) {
     if (Run.Trace || opt.UntilPc) Cpu_TraceHook = OnInstruction;
 
     auto started = std::chrono::steady_clock::now();
+    std::clock_t cpuStarted = std::clock();
     Form_Load();
+    double cpuSeconds = static_cast<double>(std::clock() - cpuStarted) / CLOCKS_PER_SEC;
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     Cpu_TraceHook = nullptr;
@@ -597,6 +600,10 @@ int RunMain(int argc, char** argv) {
 
     for (const RamRange& range : opt.Ram) PrintRam(range);
 
+    // The processor time too: on a busy host it shows what the machine costs.
+    if (opt.Bench)
+        std::printf("cpu_seconds=%.3f cpu_fps=%.0f\n", cpuSeconds,
+                    cpuSeconds > 0 ? Run.Frame / cpuSeconds : 0.0);
     if (opt.Bench)
         std::printf("frames=%d seconds=%.3f fps=%.0f\n", Run.Frame, seconds,
                     seconds > 0 ? Run.Frame / seconds : 0.0);
