@@ -55,5 +55,4 @@ include(CPack)
 # The package check: build it, unpack it into a scratch root and look inside.
 add_test(NAME package_check
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/check_package.sh ${CMAKE_BINARY_DIR})
-set_tests_properties(package_check PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77
-                                              RUN_SERIAL TRUE)
+set_tests_properties(package_check PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)

@@ -17,8 +17,13 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
-    { cat "$scratch/cpack.log"; fail "cpack did not build the package"; }
+# The package from what `cmake --install` puts in place. Plain cpack would first
+# rebuild the whole tree (its preinstall step); a test runs after the build.
+cmake --install "$build" --prefix "$scratch/stage/usr" --strip >"$scratch/install.log" 2>&1 ||
+    { cat "$scratch/install.log"; fail "cmake --install failed"; }
+cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" -D CPACK_INSTALL_CMAKE_PROJECTS= \
+    -D "CPACK_INSTALLED_DIRECTORIES=$scratch/stage;/" -D CPACK_PACKAGING_INSTALL_PREFIX=/ \
+    >"$scratch/cpack.log" 2>&1 || { cat "$scratch/cpack.log"; fail "cpack did not build the package"; }
 debs=("$scratch"/out/quorix_*.deb)
 [ -f "${debs[0]}" ] || fail "no quorix_*.deb in the cpack output"
 deb=${debs[0]}
