@@ -15,45 +15,53 @@ constexpr int32_t StripLines = 480;  // two tables stacked vertically
 constexpr uint8_t Backdrop = 16;
 constexpr uint64_t EveryByte = 0x0101010101010101ull;
 
-struct LineSetup {
-    uint8_t* Row;  // IndexFrame row being drawn
-    int32_t NameRow;
-    int32_t FineRow;
-    int32_t PatternBase;
+// One line of one name table: where its tiles, attributes and pattern rows are.
+struct TableLine {
+    const uint8_t* Names;       // column col's tile at Names[col * 4]
+    const uint8_t* Attributes;  // column col's attribute byte at Attributes[(col >> 2) * 4]
+    int32_t RowShift;           // 0 for the upper two tile rows of a block, 4 for the lower
+    const uint8_t* Patterns;    // tile t's fine-row planes at Patterns[t * 16] and [t * 16 + 8]
 };
 
-// Draws bit numbers kHigh down to kLow of tile (slot, row, col), the first at
-// screen column x0. Colour 0 is left undrawn.
-inline void DrawTile(const LineSetup& s, int32_t slot, int32_t col, int32_t x0, int32_t kHigh,
-                     int32_t kLow) {
+TableLine TableLineOf(int32_t slot, int32_t row, int32_t fineRow, int32_t patternBase) {
     const uint8_t* names = Ppu.NameTableRam;
-    int32_t tile = names[(s.NameRow * 32 + col) * 4 + slot];
-    int32_t attr = names[(960 + (s.NameRow >> 2) * 8 + (col >> 2)) * 4 + slot];
-    int32_t q = (col & 2) | ((s.NameRow & 2) << 1);
-    uint8_t paletteBase = static_cast<uint8_t>(((attr >> q) & 3) * 4);
-    int32_t pattern = s.PatternBase + tile * 16 + s.FineRow;
-    int32_t lo = Ppu.PpuMemory[pattern];
-    int32_t hi = Ppu.PpuMemory[pattern + 8];
-    const uint8_t* decoded = &PatternDecode[lo * 2048 + hi * 8];
-    uint8_t* out = s.Row + x0;
+    return {&names[row * 32 * 4 + slot], &names[(960 + (row >> 2) * 8) * 4 + slot], (row & 2) << 1,
+            &Ppu.PpuMemory[patternBase + fineRow]};
+}
 
-    if (kHigh == 7 && kLow == 0) {
-        // A whole tile: eight pixels at once. Entry k = 7 is the leftmost pixel,
-        // so the eight decoded bytes are reversed onto the screen.
-        uint64_t values;
-        std::memcpy(&values, decoded, 8);
-        if (values == 0) return;
-        values = __builtin_bswap64(values);
+// Tile col's pattern row as eight decoded pixel values, leftmost in the lowest
+// byte (decode entry k = 7 is the leftmost pixel), and its palette times 4.
+inline uint64_t TilePixels(const TableLine& t, int32_t col, uint8_t& paletteBase) {
+    int32_t tile = t.Names[col * 4];
+    int32_t attr = t.Attributes[(col >> 2) * 4];
+    paletteBase = static_cast<uint8_t>(((attr >> ((col & 2) | t.RowShift)) & 3) * 4);
+    const uint8_t* planes = &t.Patterns[tile * 16];
+    uint64_t values;
+    std::memcpy(&values, &PatternDecode[planes[0] * 2048 + planes[8] * 8], 8);
+    return __builtin_bswap64(values);
+}
+
+// Whole tiles first to last - 1, eight pixels at once from screen column x.
+// Colour 0 leaves the pixel underneath.
+void DrawWholeTiles(const TableLine& t, int32_t first, int32_t last, uint8_t* out) {
+    for (int32_t col = first; col < last; ++col, out += 8) {
+        uint8_t paletteBase;
+        uint64_t values = TilePixels(t, col, paletteBase);
         uint64_t opaque = ((values | (values >> 1)) & EveryByte) * 0xFF;
         uint64_t drawn = values + paletteBase * EveryByte;
         uint64_t old;
         std::memcpy(&old, out, 8);
         uint64_t merged = (old & ~opaque) | (drawn & opaque);
         std::memcpy(out, &merged, 8);
-        return;
     }
-    for (int32_t k = kHigh; k >= kLow; --k, ++out) {
-        uint8_t v = decoded[k];
+}
+
+// Pixels from .. to - 1 of tile col (0 the leftmost), the first at out.
+void DrawTilePart(const TableLine& t, int32_t col, int32_t from, int32_t to, uint8_t* out) {
+    uint8_t paletteBase;
+    uint64_t values = TilePixels(t, col, paletteBase);
+    for (int32_t i = from; i < to; ++i, ++out) {
+        uint8_t v = static_cast<uint8_t>(values >> (i * 8));
         if (v) *out = paletteBase + v;
     }
 }
@@ -81,30 +89,28 @@ void Ppu_DrawScanline(int32_t line) {
     while (e < 0) e += StripLines;
     if (e >= StripLines) e -= StripLines;
 
-    LineSetup s;
-    s.Row = &Render.IndexFrame[line * FrameWidth];
-    s.NameRow = (e / 8) % 30;
-    s.FineRow = e & 7;
-    s.PatternBase = (Ppu.PpuCtrl & 0x10) ? 0x1000 : 0;
-
+    int32_t row = (e / 8) % 30;
+    int32_t fineRow = e & 7;
+    int32_t patternBase = (Ppu.PpuCtrl & 0x10) ? 0x1000 : 0;
     int32_t tableA = Ppu.PpuCtrl & 3;
     if (e >= 240) tableA ^= 2;  // the table below
-    int32_t slotA = Ppu.MirrorMap[tableA];
-    int32_t slotB = Ppu.MirrorMap[tableA ^ 1];  // the table to the right
+    TableLine a = TableLineOf(Ppu.MirrorMap[tableA], row, fineRow, patternBase);
+    TableLine b =
+        TableLineOf(Ppu.MirrorMap[tableA ^ 1], row, fineRow, patternBase);  // to the right
 
-    int32_t scrollX = Ppu.ScrollX;
-    int32_t coarse = scrollX >> 3;
-
-    for (int32_t col = coarse; col < 32; ++col) {
-        int32_t xRight = col * 8 - scrollX + 7;
-        int32_t kTop = xRight < 7 ? xRight : 7;
-        DrawTile(s, slotA, col, xRight - kTop, kTop, 0);
-    }
-    for (int32_t col = 0; col <= coarse; ++col) {
-        int32_t xRight = col * 8 - scrollX + 263;
-        int32_t kLow = xRight > 255 ? xRight - 255 : 0;
-        if (kLow > 7) continue;
-        DrawTile(s, slotB, col, xRight - 7, 7, kLow);
+    // Table A from coarse column c, its first tile cut by the fine scroll; then
+    // table B from column 0, filling the fine-scroll width at the right edge.
+    uint8_t* out = &Render.IndexFrame[line * FrameWidth];
+    int32_t coarse = Ppu.ScrollX >> 3;
+    int32_t fine = Ppu.ScrollX & 7;
+    if (fine == 0) {
+        DrawWholeTiles(a, coarse, 32, out);
+        DrawWholeTiles(b, 0, coarse, out + 256 - coarse * 8);
+    } else {
+        DrawTilePart(a, coarse, fine, 8, out);
+        DrawWholeTiles(a, coarse + 1, 32, out + 8 - fine);
+        DrawWholeTiles(b, 0, coarse, out + 256 - Ppu.ScrollX);
+        DrawTilePart(b, coarse, 0, fine, out + 256 - fine);
     }
 
     Ppu_DrawSprites(line - 1);

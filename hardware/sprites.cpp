@@ -2,13 +2,47 @@
 // lowest-numbered sprite first, and the sprite-0 hit.
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "hardware/nes_hardware.h"
-#include "shell/blank_background.h"
 
 namespace {
 
 constexpr uint8_t SpriteHitBit = 0x40;
 constexpr int32_t RightmostSpriteX = 247;  // X of 248 or more is not drawn at all
+constexpr uint64_t EveryByte = 0x0101010101010101ull;
+
+// 0xFF in each byte whose low two bits are not both 0, else 0x00.
+inline uint64_t NonZeroBytes(uint64_t bytes) {
+    return ((bytes | (bytes >> 1)) & EveryByte) * 0xFF;
+}
+
+// Every sprite is tested against the row, without a branch per sprite: bit n
+// of the result is set when sprite n covers it (first row Y + 1, height rows).
+uint64_t SpritesOnRow(int32_t line, int32_t height) {
+    uint64_t onRow = 0;
+#if defined(__SSE2__)
+    // Four sprites a step: Y is the low byte of each sprite's 32-bit entry.
+    const __m128i firstRowLess1 = _mm_set1_epi32(line - 1);
+    const __m128i minusOne = _mm_set1_epi32(-1);
+    const __m128i rows = _mm_set1_epi32(height);
+    const __m128i yByte = _mm_set1_epi32(0xFF);
+    for (int32_t g = 0; g < 16; ++g) {
+        __m128i entries = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&Ppu.SpriteRam[g * 16]));
+        __m128i r = _mm_sub_epi32(firstRowLess1, _mm_and_si128(entries, yByte));
+        __m128i in = _mm_and_si128(_mm_cmpgt_epi32(r, minusOne), _mm_cmpgt_epi32(rows, r));
+        onRow |= static_cast<uint64_t>(_mm_movemask_ps(_mm_castsi128_ps(in))) << (g * 4);
+    }
+#else
+    for (int32_t n = 0; n < 64; ++n) {
+        uint32_t r = static_cast<uint32_t>(line - 1 - Ppu.SpriteRam[n * 4]);
+        onRow |= static_cast<uint64_t>(r < static_cast<uint32_t>(height)) << n;
+    }
+#endif
+    return onRow;
+}
 
 }  // namespace
 
@@ -20,15 +54,15 @@ void Ppu_DrawSprites(int32_t line) {
     int32_t height = (Ppu.PpuCtrl & 0x20) ? 16 : 8;
     int32_t smallBase = (Ppu.PpuCtrl & 0x08) ? 0x1000 : 0;
     int32_t leftmostX = (Ppu.PpuMask & 0x08) ? 0 : 8;
-    const int32_t* bit = Shell.BitValue;
     uint8_t* row = &Render.IndexFrame[line * FrameWidth];
     bool* taken = Render.SpriteTaken;
     std::memset(taken, 0, sizeof Render.SpriteTaken);
 
-    for (int32_t n = 0; n < 64; ++n) {
+    uint64_t onRow = SpritesOnRow(line, height);
+    for (; onRow; onRow &= onRow - 1) {  // lowest number first
+        int32_t n = __builtin_ctzll(onRow);
         const uint8_t* sprite = &Ppu.SpriteRam[n * 4];
-        int32_t top = sprite[0] + 1;  // a sprite starts on the row after its Y
-        if (line < top || line >= top + height) continue;
+        int32_t top = sprite[0] + 1;
         int32_t x = sprite[3];
         // Left of the limit the whole sprite goes, not just its first columns.
         if (x < leftmostX) continue;
@@ -47,23 +81,32 @@ void Ppu_DrawSprites(int32_t line) {
             int32_t pattern = base + tile * 16 + r;
             int32_t lo = Ppu.PpuMemory[pattern];
             int32_t hi = Ppu.PpuMemory[pattern + 8];
-            uint8_t palette = static_cast<uint8_t>(16 + (attr & 3) * 4);
+            uint64_t palette = static_cast<uint64_t>(16 + (attr & 3) * 4) * EveryByte;
             bool inFront = !(attr & 0x20);
-            bool flipX = attr & 0x40;
 
-            for (int32_t c = 0; c < 8; ++c) {
-                int32_t b = flipX ? c : 7 - c;
-                uint8_t v = static_cast<uint8_t>(((lo & bit[b]) ? 1 : 0) + ((hi & bit[b]) ? 2 : 0));
-                if (!v) continue;
-                int32_t column = x + c;
-                // The lowest-numbered opaque sprite owns the column even where
-                // the background hides it.
-                if (taken[column]) continue;
-                uint8_t under = row[column];
-                if (n == 0 && (under & 3)) Ppu.PpuStatus |= SpriteHitBit;
-                if (inFront || !(under & 3)) row[column] = palette + v;
-                taken[column] = true;
-            }
+            // The eight pixels side by side, one byte each: entry k of the
+            // decode is bit k, so unflipped the leftmost pixel is entry 7;
+            // flipped, column X shows bit 0.
+            uint64_t values;
+            std::memcpy(&values, &PatternDecode[lo * 2048 + hi * 8], 8);
+            if (!(attr & 0x40)) values = __builtin_bswap64(values);
+
+            uint8_t* out = row + x;
+            bool* owner = taken + x;
+            uint64_t under, owned;
+            std::memcpy(&under, out, 8);
+            std::memcpy(&owned, owner, 8);
+            uint64_t opaque = NonZeroBytes(values);
+            // The lowest-numbered opaque sprite owns a column even where the
+            // background hides it; a behind sprite shows over backdrop only.
+            uint64_t claims = opaque & ~(owned * 0xFF);
+            uint64_t overBackground = NonZeroBytes(under);  // low two bits, 0 only for backdrop
+            if (n == 0 && (claims & overBackground)) Ppu.PpuStatus |= SpriteHitBit;
+            uint64_t draws = inFront ? claims : claims & ~overBackground;
+            under = (under & ~draws) | ((values + palette) & draws);
+            owned |= opaque & EveryByte;
+            std::memcpy(out, &under, 8);
+            std::memcpy(owner, &owned, 8);
         }
         // Sprite 0 also raises the hit on its last row, over backdrop or not.
         if (n == 0 && line == top + height - 1) Ppu.PpuStatus |= SpriteHitBit;
