@@ -101,15 +101,17 @@ close-box)
 close-startup)
     need Xvfb xdotool xwininfo
     start_xvfb
+    # The close goes out the moment the window is mapped, while start-up is
+    # still loading the soundfont and building tables: start-up's one window
+    # turn sees it and the machine loop is never entered.
+    "$wm_close" --first quorix >"$work/size" &
+    closer=$!
     launch env SDL_AUDIODRIVER=dummy
     dismiss_box
-    # At once, while the soundfont and tables load: start-up's one window turn
-    # sees the close and the machine loop is never entered.
-    read -r win geometry < <(wait_for 10 game_window) || fail "no game window"
-    "$wm_close" "$win"
+    wait "$closer" || fail "could not send the close"
     end_with 0 5 "closed while starting up"
     quiet
-    echo "closed during start-up ($geometry): status 0"
+    echo "closed during start-up, at window size $(cat "$work/size"): status 0"
     ;;
 close-play)
     need Xvfb xdotool xwininfo import convert

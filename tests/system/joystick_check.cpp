@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "platform/declares.h"
 

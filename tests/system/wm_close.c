@@ -1,22 +1,21 @@
 /* Asks an X window to close the way a window manager's close button does: a
  * WM_PROTOCOLS client message carrying WM_DELETE_WINDOW.
- *   wm_close WINDOW_ID        (decimal or 0x hex; DISPLAY names the server) */
+ *   wm_close WINDOW_ID      that window (decimal or 0x hex)
+ *   wm_close --first CLASS  the first top-level window of that class to be
+ *                           mapped from now on, as soon as it has stayed up
+ *                           for 30 ms (a toolkit may replace a new window at
+ *                           once); prints its size at that moment
+ * DISPLAY names the server. */
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <sys/select.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        fprintf(stderr, "usage: wm_close WINDOW_ID\n");
-        return 2;
-    }
-    Display* display = XOpenDisplay(NULL);
-    if (!display) {
-        fprintf(stderr, "wm_close: cannot open the display\n");
-        return 1;
-    }
-    Window window = (Window)strtoul(argv[1], NULL, 0);
-    XEvent event = {0};
+static int SendClose(Display* display, Window window) {
+    XEvent event;
+    memset(&event, 0, sizeof event);
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
     event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
@@ -25,6 +24,62 @@ int main(int argc, char** argv) {
     event.xclient.data.l[1] = CurrentTime;
     Status sent = XSendEvent(display, window, False, NoEventMask, &event);
     XSync(display, False);
-    XCloseDisplay(display);
     return sent ? 0 : 1;
+}
+
+/* A window that went away meanwhile is not an error worth dying of. */
+static int IgnoreError(Display* display, XErrorEvent* error) {
+    (void)display;
+    (void)error;
+    return 0;
+}
+
+static int HasClass(Display* display, Window window, const char* name) {
+    XClassHint hint;
+    if (!XGetClassHint(display, window, &hint)) return 0;
+    int match = hint.res_class && strcmp(hint.res_class, name) == 0;
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    return match;
+}
+
+int main(int argc, char** argv) {
+    int first = argc == 3 && strcmp(argv[1], "--first") == 0;
+    if (argc != 2 && !first) {
+        fprintf(stderr, "usage: wm_close WINDOW_ID | --first CLASS\n");
+        return 2;
+    }
+    Display* display = XOpenDisplay(NULL);
+    if (!display) {
+        fprintf(stderr, "wm_close: cannot open the display\n");
+        return 1;
+    }
+    int status = 1;
+    if (!first) {
+        status = SendClose(display, (Window)strtoul(argv[1], NULL, 0));
+    } else {
+        XSetErrorHandler(IgnoreError);
+        XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+        XSync(display, False);
+        Window window = 0;
+        for (;;) {
+            if (window && !XPending(display)) {
+                fd_set fds;
+                FD_ZERO(&fds);
+                FD_SET(ConnectionNumber(display), &fds);
+                struct timeval wait = {0, 30000};
+                if (select(ConnectionNumber(display) + 1, &fds, NULL, NULL, &wait) == 0) break;
+            }
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == MapNotify && HasClass(display, event.xmap.window, argv[2]))
+                window = event.xmap.window;
+            if (event.type == DestroyNotify && event.xdestroywindow.window == window) window = 0;
+        }
+        status = SendClose(display, window);
+        XWindowAttributes at;
+        if (XGetWindowAttributes(display, window, &at)) printf("%dx%d\n", at.width, at.height);
+    }
+    XCloseDisplay(display);
+    return status;
 }

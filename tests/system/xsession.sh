@@ -23,8 +23,8 @@ start_xvfb() {
         export DISPLAY=":$n"
         local i
         for i in $(seq 50); do
-            xwininfo -root >/dev/null 2>&1 && return 0
-            kill -0 "$XVFB_PID" 2>/dev/null || break
+            kill -0 "$XVFB_PID" 2>/dev/null || break  # the display was taken after all
+            xwininfo -root >/dev/null 2>&1 && sleep 0.2 && kill -0 "$XVFB_PID" 2>/dev/null && return 0
             sleep 0.1
         done
         XVFB_PID=
