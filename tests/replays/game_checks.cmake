@@ -47,3 +47,8 @@ add_test(NAME game.play_noise_midi
          COMMAND ${CMAKE_COMMAND} -DRUNNER=${RUNNER}
                  "-DARGS=--input|${GAME_KEYS}/game_start.keys|--frames|700" -DFIRST=300 -DLAST=700
                  -DCHANNELS=1|3 -P ${CMAKE_CURRENT_SOURCE_DIR}/game_midi.cmake)
+
+# A planned game: wave 1 cleared by frame 1720, "WAVE 2" flying in; still three
+# ships and 5,130 points at frame 3000.
+game_ram(wave2_reached game_wave2.keys 1720 0002:2 "0002: 00 02\n")
+game_ram(wave2_playing game_wave2.keys 3000 0002:B "0002: 01 02 03 C8 00 00 00 05 01 03 00\n")
