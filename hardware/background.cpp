@@ -31,10 +31,12 @@ TableLine TableLineOf(int32_t slot, int32_t row, int32_t fineRow, int32_t patter
 
 // Tile col's pattern row as eight decoded pixel values, leftmost in the lowest
 // byte (decode entry k = 7 is the leftmost pixel), and its palette times 4.
-inline uint64_t TilePixels(const TableLine& t, int32_t col, uint8_t& paletteBase) {
+// Takes the line by value so that its pointers stay in registers while the
+// frame is written.
+inline uint64_t TilePixels(TableLine t, int32_t col, uint64_t& paletteBase) {
     int32_t tile = t.Names[col * 4];
     int32_t attr = t.Attributes[(col >> 2) * 4];
-    paletteBase = static_cast<uint8_t>(((attr >> ((col & 2) | t.RowShift)) & 3) * 4);
+    paletteBase = static_cast<uint64_t>(((attr >> ((col & 2) | t.RowShift)) & 3) * 4);
     const uint8_t* planes = &t.Patterns[tile * 16];
     uint64_t values;
     std::memcpy(&values, &PatternDecode[planes[0] * 2048 + planes[8] * 8], 8);
@@ -43,9 +45,9 @@ inline uint64_t TilePixels(const TableLine& t, int32_t col, uint8_t& paletteBase
 
 // Whole tiles first to last - 1, eight pixels at once from screen column x.
 // Colour 0 leaves the pixel underneath.
-void DrawWholeTiles(const TableLine& t, int32_t first, int32_t last, uint8_t* out) {
+void DrawWholeTiles(TableLine t, int32_t first, int32_t last, uint8_t* out) {
     for (int32_t col = first; col < last; ++col, out += 8) {
-        uint8_t paletteBase;
+        uint64_t paletteBase;
         uint64_t values = TilePixels(t, col, paletteBase);
         uint64_t opaque = ((values | (values >> 1)) & EveryByte) * 0xFF;
         uint64_t drawn = values + paletteBase * EveryByte;
@@ -57,12 +59,12 @@ void DrawWholeTiles(const TableLine& t, int32_t first, int32_t last, uint8_t* ou
 }
 
 // Pixels from .. to - 1 of tile col (0 the leftmost), the first at out.
-void DrawTilePart(const TableLine& t, int32_t col, int32_t from, int32_t to, uint8_t* out) {
-    uint8_t paletteBase;
+void DrawTilePart(TableLine t, int32_t col, int32_t from, int32_t to, uint8_t* out) {
+    uint64_t paletteBase;
     uint64_t values = TilePixels(t, col, paletteBase);
     for (int32_t i = from; i < to; ++i, ++out) {
         uint8_t v = static_cast<uint8_t>(values >> (i * 8));
-        if (v) *out = paletteBase + v;
+        if (v) *out = static_cast<uint8_t>(paletteBase + v);
     }
 }
 

@@ -55,10 +55,11 @@ void Ppu_DrawSprites(int32_t line) {
     int32_t smallBase = (Ppu.PpuCtrl & 0x08) ? 0x1000 : 0;
     int32_t leftmostX = (Ppu.PpuMask & 0x08) ? 0 : 8;
     uint8_t* row = &Render.IndexFrame[line * FrameWidth];
+    uint64_t onRow = SpritesOnRow(line, height);
+    if (!onRow) return;
     bool* taken = Render.SpriteTaken;
     std::memset(taken, 0, sizeof Render.SpriteTaken);
 
-    uint64_t onRow = SpritesOnRow(line, height);
     for (; onRow; onRow &= onRow - 1) {  // lowest number first
         int32_t n = __builtin_ctzll(onRow);
         const uint8_t* sprite = &Ppu.SpriteRam[n * 4];
