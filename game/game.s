@@ -11,7 +11,10 @@ banner_timer:   .res 1
 Game_New:
     lda #MODE_GAME
     sta mode
+    lda demo
+    bne @keep_music             ; the demo flies to the title theme
     jsr Music_Stop
+@keep_music:
     jsr Sprites_Clear
     jsr Screen_DrawPlay
     jsr Score_Reset

@@ -67,8 +67,11 @@ Wave_Next:
     sta phase
     lda #INTRO_FRAMES
     sta phase_timer
+    lda demo
+    bne @no_jingle
     ldx #TRACK_WAVE
     jsr Music_Play
+@no_jingle:
     lda bonus_wave
     beq @wave_banner
     lda #<TextBonusWave
