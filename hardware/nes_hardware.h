@@ -21,9 +21,12 @@ extern BusState Bus;
 uint8_t Bus_ReadPorts(int32_t address);  // everything above $1FFF
 void Bus_WritePorts(int32_t address, uint8_t value);
 
-// Console RAM is tested first: it is where most reads and writes go.
+// Console RAM is tested first, then the program windows: between them they take
+// nearly every read, the opcode fetches among them.
 inline uint8_t Bus_Read(int32_t address) {
-    if (static_cast<uint32_t>(address) < 0x2000u) return Bus.WorkRam[address & 0x7FF];
+    uint32_t a = static_cast<uint32_t>(address);
+    if (a < 0x2000u) return Bus.WorkRam[a & 0x7FF];
+    if (a - 0x8000u < 0x8000u) return Bus.PrgWindow[(a >> 13) & 3][a & 0x1FFF];
     return Bus_ReadPorts(address);
 }
 inline void Bus_Write(int32_t address, uint8_t value) {
