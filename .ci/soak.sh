@@ -3,8 +3,9 @@
 # keys (sanitizers on when BUILD is a sanitizer build), while its resident size
 # is sampled. Passes when the resident size late in the run is no larger than
 # early on (plus a little slack), and when, at the end, a Start edge (F2) still
-# starts a game: a few frames later the picture is the one a fresh program shows
-# the same few frames after F2.
+# starts a game: a second later the score reads zero, the wave banner is up and
+# the ship is at its start, as in a fresh program a second after F2 (only the
+# twinkling stars may differ there).
 #   .ci/soak.sh [BUILD_DIR [FRAMES [SEED]]]      defaults: build-asan 20000 1
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,8 +24,8 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # Random play: a new key combination every 1-60 frames (never Escape; F2 now
 # and then), then the keys released, F2 tapped at frame $start and the picture
 # taken $after frames later.
-after=4
-start=$((frames - after - 30))
+after=60
+start=$((frames - after - 10))
 awk -v seed="$seed" -v last=$((start - 60)) -v start="$start" 'BEGIN {
     srand(seed)
     split("Left Right Ctrl JoyLeft JoyRight Joy1 Joy2", keys, " ")
@@ -44,11 +45,11 @@ printf '%s F2\n%s none\n' 100 101 >"$work/fresh.keys"
 "$runner" --frames "$frames" --input "$work/soak.keys" --shot $((start + after))="$work/soak.png" \
     --bench >"$work/soak.out" 2>&1 &
 pid=$!
-# Resident size in KB, sampled every 0.2 s while the runner lives.
+# Resident size in KB, sampled every 0.05 s while the runner lives.
 : >"$work/rss"
 while kill -0 "$pid" 2>/dev/null; do
     awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null >>"$work/rss" || true
-    sleep 0.2
+    sleep 0.05
 done
 status=0
 wait "$pid" || status=$?
@@ -64,11 +65,18 @@ read -r samples early late < <(awk '{ v[NR] = $1 } END {
     for (i = int(3 * n / 4) + 1; i <= n; ++i) if (v[i] > l) l = v[i]
     print n, e, l }' "$work/rss")
 echo "soak: $frames frames, $samples samples, resident early ${early} KB, late ${late} KB"
-[ "$samples" -ge 8 ] || { echo "FAIL: too few samples of the resident size"; exit 1; }
+[ "$samples" -ge 20 ] || { echo "FAIL: too few samples of the resident size"; exit 1; }
 slack=$((early / 50 > 1024 ? early / 50 : 1024))
 [ "$late" -le $((early + slack)) ] || { echo "FAIL: resident size grew"; exit 1; }
 
-cmp -s "$work/soak.png" "$work/fresh.png" ||
-    { echo "FAIL: $after frames after F2 the picture is not a fresh game's"; exit 1; }
-echo "soak: F2 at frame $start started a game (frame $((start + after)) matches a fresh start)"
+# Score digits, the banner's row and the ship's rows.
+regions() {
+    convert "$1" \( -clone 0 -crop 56x8+16+16 +repage \) \( -clone 0 -crop 256x16+0+116 +repage \) \
+        \( -clone 0 -crop 256x24+0+200 +repage \) -delete 0 -append "$2"
+}
+regions "$work/soak.png" "$work/soak_regions.png"
+regions "$work/fresh.png" "$work/fresh_regions.png"
+differ=$(compare -metric AE "$work/soak_regions.png" "$work/fresh_regions.png" null: 2>&1 || true)
+echo "soak: $after frames after F2, $differ of 12288 pixels differ from a fresh game's"
+[ "${differ%%.*}" -le 100 ] || { echo "FAIL: F2 at frame $start did not start a game"; exit 1; }
 echo PASS
