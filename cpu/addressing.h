@@ -7,41 +7,57 @@
 #include <cstdint>
 
 #include "cpu/m6502.h"
+#include "cpu/opcode_grid.h"
 #include "hardware/nes_hardware.h"
 
-inline uint8_t Cpu_Read(int32_t address) {
-    return Bus_Read(address);
+// The interpreter's helpers are small but many; left to its own judgement the
+// compiler stops inlining them inside the dispatch, which costs calls and
+// loses the per-opcode constants.
+#define CPU_INLINE inline __attribute__((always_inline))
+
+// Bus_Read with the program windows decoded here too: operands and data come
+// mostly from RAM and the cartridge, and neither has read side effects.
+CPU_INLINE uint8_t Cpu_Read(int32_t address) {
+    if (static_cast<uint32_t>(address) < 0x2000u) return Bus.WorkRam[address & 0x7FF];
+    if (static_cast<uint32_t>(address - 0x8000) < 0x8000u) {
+        return Bus.PrgWindow[(address >> 13) & 3][address & 0x1FFF];
+    }
+    return Bus_ReadPorts(address);
 }
-inline void Cpu_Write(int32_t address, uint8_t value) {
-    Bus_Write(address, value);
+CPU_INLINE void Cpu_Write(int32_t address, uint8_t value) {
+    if (static_cast<uint32_t>(address) < 0x2000u) {
+        Bus.WorkRam[address & 0x7FF] = value;
+        return;
+    }
+    Bus_WritePorts(address, value);
 }
 
 // Two bytes read high first, as the hardware's vector and pointer fetches do:
 // the order matters when one of them is a port.
-inline int32_t Cpu_ReadWordHighFirst(int32_t address) {
+CPU_INLINE int32_t Cpu_ReadWordHighFirst(int32_t address) {
     int32_t high = Cpu_Read(address + 1);
     int32_t low = Cpu_Read(address);
     return high * 256 + low;
 }
 
-inline void Cpu_SetNZFast(uint8_t value) {
+CPU_INLINE void Cpu_SetNZFast(uint8_t value) {
     Cpu.RegP = static_cast<uint8_t>((Cpu.RegP & ~(FlagN | FlagZ)) | (value & FlagN) |
                                     (value == 0 ? FlagZ : 0));
 }
 
 // The stack lives in page $0100 and wraps within it.
-inline void Cpu_Push(uint8_t value) {
+CPU_INLINE void Cpu_Push(uint8_t value) {
     Bus.WorkRam[0x100 + Cpu.RegS] = value;
     Cpu.RegS = static_cast<uint8_t>(Cpu.RegS - 1);
 }
-inline uint8_t Cpu_Pull() {
+CPU_INLINE uint8_t Cpu_Pull() {
     Cpu.RegS = static_cast<uint8_t>(Cpu.RegS + 1);
     return Bus.WorkRam[0x100 + Cpu.RegS];
 }
 
 // Pushes the high then the low byte of RegPC; above $FFFF the high byte is
 // still taken modulo 256.
-inline void Cpu_PushPC() {
+CPU_INLINE void Cpu_PushPC() {
     Cpu_Push(static_cast<uint8_t>((Cpu.RegPC >> 8) & 0xFF));
     Cpu_Push(static_cast<uint8_t>(Cpu.RegPC & 0xFF));
 }
@@ -49,13 +65,16 @@ inline void Cpu_PushPC() {
 // One extra cycle when an indexed read crosses a page. Only the read-only
 // forms qualify; they are the rows whose base count is `readCycles`, so the
 // stores (5, 6) and the read-modify-write forms (7) never pay it.
-inline void Cpu_ChargePageCross(uint8_t opcode, int32_t base, int32_t index, uint8_t readCycles) {
-    if (Ops.OpCycles[opcode] == readCycles && ((base ^ (base + index)) & 0xFF00) != 0) {
+CPU_INLINE void Cpu_ChargePageCross(uint8_t baseCycles, int32_t base, int32_t index,
+                                    uint8_t readCycles) {
+    if (baseCycles == readCycles && ((base ^ (base + index)) & 0xFF00) != 0) {
         Machine.CycleCount += 1;
     }
 }
 
-inline void Cpu_ResolveMode(uint8_t opcode, uint8_t mode) {
+// The addressing step for `mode`; `baseCycles` is the opcode's table count,
+// which decides whether a page crossing costs a cycle.
+CPU_INLINE void Cpu_ResolveMode(uint8_t mode, uint8_t baseCycles) {
     int32_t pc = Cpu.RegPC;
     switch (mode) {
         case ModeAbs:
@@ -68,14 +87,14 @@ inline void Cpu_ResolveMode(uint8_t opcode, uint8_t mode) {
             int32_t high = Cpu_Read(pc + 1);
             Cpu.RegPC = pc + 2;
             int32_t base = high * 256 + low;
-            Cpu_ChargePageCross(opcode, base, Cpu.RegX, 4);
+            Cpu_ChargePageCross(baseCycles, base, Cpu.RegX, 4);
             Cpu.EffAddr = base + Cpu.RegX;
             break;
         }
         case ModeAbsY: {
             int32_t base = Cpu_ReadWordHighFirst(pc);
             Cpu.RegPC = pc + 2;
-            Cpu_ChargePageCross(opcode, base, Cpu.RegY, 4);
+            Cpu_ChargePageCross(baseCycles, base, Cpu.RegY, 4);
             Cpu.EffAddr = base + Cpu.RegY;
             break;
         }
@@ -108,7 +127,7 @@ inline void Cpu_ResolveMode(uint8_t opcode, uint8_t mode) {
             int32_t p = Cpu_Read(pc);
             Cpu.RegPC = pc + 1;
             int32_t base = Cpu_ReadWordHighFirst(p);
-            Cpu_ChargePageCross(opcode, base, Cpu.RegY, 5);
+            Cpu_ChargePageCross(baseCycles, base, Cpu.RegY, 5);
             Cpu.EffAddr = base + Cpu.RegY;
             break;
         }
@@ -139,12 +158,22 @@ inline void Cpu_ResolveMode(uint8_t opcode, uint8_t mode) {
     }
 }
 
-inline void Cpu_ResolveFast(uint8_t opcode) {
-    Cpu_ResolveMode(opcode, Ops.OpMode[opcode]);
+// The addressing step of the current instruction. With Opcode >= 0 (the
+// dispatch, one instance per opcode) mode and base count are constants and the
+// step compiles down to that one mode; with Opcode = -1 (Cpu_Execute) they
+// come from the tables for Cpu.Opcode.
+template <int Opcode>
+CPU_INLINE void Cpu_Resolve() {
+    if constexpr (Opcode < 0) {
+        Cpu_ResolveMode(Ops.OpMode[Cpu.Opcode], Ops.OpCycles[Cpu.Opcode]);
+    } else {
+        Cpu_ResolveMode(opcode_grid::ModeGrid[Opcode], opcode_grid::CycleGrid[Opcode]);
+    }
 }
 
 // The operand of a reading operation: resolve, then one read at EffAddr.
-inline uint8_t Cpu_ReadOperand(uint8_t opcode) {
-    Cpu_ResolveFast(opcode);
+template <int Opcode>
+CPU_INLINE uint8_t Cpu_ReadOperand() {
+    Cpu_Resolve<Opcode>();
     return Cpu_Read(Cpu.EffAddr);
 }

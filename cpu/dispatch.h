@@ -2,47 +2,55 @@
 // operations (flag clears and sets, JMP, the loads, NOP, ORA and the stores)
 // are written out here, in the machine loop; every other operation is a
 // procedure of cpu/operations.h.
+//
+// Cpu_Dispatch switches on the opcode itself and runs an instance of
+// Cpu_RunOperation made for that opcode, so the operation, its addressing mode
+// and its base count are constants there (taken from the same grids that fill
+// Ops) and each instruction costs one jump. Cpu_Execute runs the generic
+// instance, which reads mode and count from Ops at run time.
 #pragma once
 
 #include <cstdint>
 
 #include "cpu/addressing.h"
 #include "cpu/m6502.h"
+#include "cpu/opcode_grid.h"
 #include "cpu/operations.h"
 
-inline void Cpu_DispatchOperation(uint8_t operation) {
+template <int Opcode = -1>
+CPU_INLINE void Cpu_RunOperation(uint8_t operation) {
     switch (operation) {
         // The short operations.
         case OpJMP:
-            Cpu_ResolveFast(Cpu.Opcode);
+            Cpu_Resolve<Opcode>();
             Cpu.RegPC = Cpu.EffAddr;
             break;
         case OpLDA:
-            Cpu.RegA = Cpu_ReadOperand(Cpu.Opcode);
+            Cpu.RegA = Cpu_ReadOperand<Opcode>();
             Cpu_SetNZFast(Cpu.RegA);
             break;
         case OpLDX:
-            Cpu.RegX = Cpu_ReadOperand(Cpu.Opcode);
+            Cpu.RegX = Cpu_ReadOperand<Opcode>();
             Cpu_SetNZFast(Cpu.RegX);
             break;
         case OpLDY:
-            Cpu.RegY = Cpu_ReadOperand(Cpu.Opcode);
+            Cpu.RegY = Cpu_ReadOperand<Opcode>();
             Cpu_SetNZFast(Cpu.RegY);
             break;
         case OpSTA:
-            Cpu_ResolveFast(Cpu.Opcode);
+            Cpu_Resolve<Opcode>();
             Cpu_Write(Cpu.EffAddr, Cpu.RegA);
             break;
         case OpSTX:
-            Cpu_ResolveFast(Cpu.Opcode);
+            Cpu_Resolve<Opcode>();
             Cpu_Write(Cpu.EffAddr, Cpu.RegX);
             break;
         case OpSTY:
-            Cpu_ResolveFast(Cpu.Opcode);
+            Cpu_Resolve<Opcode>();
             Cpu_Write(Cpu.EffAddr, Cpu.RegY);
             break;
         case OpORA:
-            Cpu.RegA |= Cpu_ReadOperand(Cpu.Opcode);
+            Cpu.RegA |= Cpu_ReadOperand<Opcode>();
             Cpu_SetNZFast(Cpu.RegA);
             break;
         case OpNOP: break;  // consumes only its opcode byte, whatever its mode
@@ -55,52 +63,52 @@ inline void Cpu_DispatchOperation(uint8_t operation) {
         case OpSEI: Cpu_SetFlag(FlagI); break;
 
         // Procedures.
-        case OpADC: Cpu_OpAdc(); break;
-        case OpAND: Cpu_OpAnd(); break;
-        case OpASL: Cpu_OpAsl(); break;
+        case OpADC: Cpu_OpAdc<Opcode>(); break;
+        case OpAND: Cpu_OpAnd<Opcode>(); break;
+        case OpASL: Cpu_OpAsl<Opcode>(); break;
         case OpASLA: Cpu_OpAslA(); break;
-        case OpBCC: Cpu_OpBcc(); break;
-        case OpBCS: Cpu_OpBcs(); break;
-        case OpBEQ: Cpu_OpBeq(); break;
-        case OpBIT: Cpu_OpBit(); break;
-        case OpBMI: Cpu_OpBmi(); break;
-        case OpBNE: Cpu_OpBne(); break;
-        case OpBPL: Cpu_OpBpl(); break;
+        case OpBCC: Cpu_OpBcc<Opcode>(); break;
+        case OpBCS: Cpu_OpBcs<Opcode>(); break;
+        case OpBEQ: Cpu_OpBeq<Opcode>(); break;
+        case OpBIT: Cpu_OpBit<Opcode>(); break;
+        case OpBMI: Cpu_OpBmi<Opcode>(); break;
+        case OpBNE: Cpu_OpBne<Opcode>(); break;
+        case OpBPL: Cpu_OpBpl<Opcode>(); break;
         case OpBRK: Cpu_OpBrk(); break;
-        case OpBVC: Cpu_OpBvc(); break;
-        case OpBVS: Cpu_OpBvs(); break;
-        case OpCMP: Cpu_OpCmp(); break;
-        case OpCPX: Cpu_OpCpx(); break;
-        case OpCPY: Cpu_OpCpy(); break;
-        case OpDEC: Cpu_OpDec(); break;
+        case OpBVC: Cpu_OpBvc<Opcode>(); break;
+        case OpBVS: Cpu_OpBvs<Opcode>(); break;
+        case OpCMP: Cpu_OpCmp<Opcode>(); break;
+        case OpCPX: Cpu_OpCpx<Opcode>(); break;
+        case OpCPY: Cpu_OpCpy<Opcode>(); break;
+        case OpDEC: Cpu_OpDec<Opcode>(); break;
         case OpDECA: Cpu_OpDecA(); break;
         case OpDEX: Cpu_OpDex(); break;
         case OpDEY: Cpu_OpDey(); break;
-        case OpEOR: Cpu_OpEor(); break;
-        case OpINC: Cpu_OpInc(); break;
+        case OpEOR: Cpu_OpEor<Opcode>(); break;
+        case OpINC: Cpu_OpInc<Opcode>(); break;
         case OpINX: Cpu_OpInx(); break;
         case OpINY: Cpu_OpIny(); break;
-        case OpJSR: Cpu_OpJsr(); break;
-        case OpLSR: Cpu_OpLsr(); break;
+        case OpJSR: Cpu_OpJsr<Opcode>(); break;
+        case OpLSR: Cpu_OpLsr<Opcode>(); break;
         case OpLSRA: Cpu_OpLsrA(); break;
         case OpPHA: Cpu_Push(Cpu.RegA); break;
         case OpPHP: Cpu_Push(Cpu.RegP); break;  // RegP as it is, B included
         case OpPLA: Cpu_OpPla(); break;
         case OpPLP: Cpu_OpPlp(); break;
-        case OpROL: Cpu_OpRol(); break;
+        case OpROL: Cpu_OpRol<Opcode>(); break;
         case OpROLA: Cpu_OpRolA(); break;
-        case OpROR: Cpu_OpRor(); break;
+        case OpROR: Cpu_OpRor<Opcode>(); break;
         case OpRORA: Cpu_OpRorA(); break;
         case OpRTI: Cpu_OpRti(); break;
         case OpRTS: Cpu_OpRts(); break;
-        case OpSBC: Cpu_OpSbc(); break;
+        case OpSBC: Cpu_OpSbc<Opcode>(); break;
         case OpTAX: Cpu_Transfer(Cpu.RegX, Cpu.RegA); break;
         case OpTAY: Cpu_Transfer(Cpu.RegY, Cpu.RegA); break;
         case OpTSX: Cpu_Transfer(Cpu.RegX, Cpu.RegS); break;
         case OpTXA: Cpu_Transfer(Cpu.RegA, Cpu.RegX); break;
         case OpTXS: Cpu.RegS = Cpu.RegX; break;
         case OpTYA: Cpu_Transfer(Cpu.RegA, Cpu.RegY); break;
-        case OpBRA: Cpu_OpBra(); break;
+        case OpBRA: Cpu_OpBra<Opcode>(); break;
         case OpINCA: Cpu_OpIncA(); break;
         case OpPHX: Cpu_Push(Cpu.RegX); break;
         case OpPLX: Cpu_OpPlx(); break;
@@ -110,7 +118,29 @@ inline void Cpu_DispatchOperation(uint8_t operation) {
     }
 }
 
+#define QUORIX_CPU_CASE(n)                                  \
+    case n:                                                 \
+        Cpu_RunOperation<n>(opcode_grid::OperationGrid[n]); \
+        break;
+#define QUORIX_CPU_CASES4(n) \
+    QUORIX_CPU_CASE(n) QUORIX_CPU_CASE(n + 1) QUORIX_CPU_CASE(n + 2) QUORIX_CPU_CASE(n + 3)
+#define QUORIX_CPU_CASES16(n) \
+    QUORIX_CPU_CASES4(n) QUORIX_CPU_CASES4(n + 4) QUORIX_CPU_CASES4(n + 8) QUORIX_CPU_CASES4(n + 12)
+#define QUORIX_CPU_CASES64(n) \
+    QUORIX_CPU_CASES16(n)     \
+    QUORIX_CPU_CASES16(n + 16) QUORIX_CPU_CASES16(n + 32) QUORIX_CPU_CASES16(n + 48)
+
 // Runs the operation of an opcode already fetched into Cpu.Opcode.
-inline void Cpu_Dispatch(uint8_t op) {
-    Cpu_DispatchOperation(Ops.OpOperation[op]);
+CPU_INLINE void Cpu_Dispatch(uint8_t op) {
+    switch (op) {
+        QUORIX_CPU_CASES64(0x00)
+        QUORIX_CPU_CASES64(0x40)
+        QUORIX_CPU_CASES64(0x80)
+        QUORIX_CPU_CASES64(0xC0)
+    }
 }
+
+#undef QUORIX_CPU_CASES64
+#undef QUORIX_CPU_CASES16
+#undef QUORIX_CPU_CASES4
+#undef QUORIX_CPU_CASE

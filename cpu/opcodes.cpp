@@ -14,8 +14,9 @@ void Cpu_BuildOpcodeTable() {
     }
 }
 
+// The page-crossing test keys on the base count of the instruction running.
 void Cpu_ResolveAddress(uint8_t opcode) {
-    Cpu_ResolveFast(opcode);
+    Cpu_ResolveMode(Ops.OpMode[opcode], Ops.OpCycles[Cpu.Opcode]);
 }
 
 void Cpu_SetNZ(uint8_t value) {

@@ -4,7 +4,7 @@
 #include "cpu/m6502.h"
 
 void Cpu_Execute(uint8_t operation) {
-    Cpu_DispatchOperation(operation);
+    Cpu_RunOperation(operation);
 }
 
 // Power-on state: I clear and S at $FF, unlike the stock part.

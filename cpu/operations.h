@@ -10,50 +10,61 @@
 
 // --- Loads, stores, logic ------------------------------------------------------
 
-inline void Cpu_OpLda() {
-    Cpu.RegA = Cpu_ReadOperand(Cpu.Opcode);
+template <int Opcode>
+CPU_INLINE void Cpu_OpLda() {
+    Cpu.RegA = Cpu_ReadOperand<Opcode>();
     Cpu_SetNZFast(Cpu.RegA);
 }
-inline void Cpu_OpLdx() {
-    Cpu.RegX = Cpu_ReadOperand(Cpu.Opcode);
+template <int Opcode>
+CPU_INLINE void Cpu_OpLdx() {
+    Cpu.RegX = Cpu_ReadOperand<Opcode>();
     Cpu_SetNZFast(Cpu.RegX);
 }
-inline void Cpu_OpLdy() {
-    Cpu.RegY = Cpu_ReadOperand(Cpu.Opcode);
+template <int Opcode>
+CPU_INLINE void Cpu_OpLdy() {
+    Cpu.RegY = Cpu_ReadOperand<Opcode>();
     Cpu_SetNZFast(Cpu.RegY);
 }
-inline void Cpu_OpSta() {
-    Cpu_ResolveFast(Cpu.Opcode);
+template <int Opcode>
+CPU_INLINE void Cpu_OpSta() {
+    Cpu_Resolve<Opcode>();
     Cpu_Write(Cpu.EffAddr, Cpu.RegA);
 }
-inline void Cpu_OpStx() {
-    Cpu_ResolveFast(Cpu.Opcode);
+template <int Opcode>
+CPU_INLINE void Cpu_OpStx() {
+    Cpu_Resolve<Opcode>();
     Cpu_Write(Cpu.EffAddr, Cpu.RegX);
 }
-inline void Cpu_OpSty() {
-    Cpu_ResolveFast(Cpu.Opcode);
+template <int Opcode>
+CPU_INLINE void Cpu_OpSty() {
+    Cpu_Resolve<Opcode>();
     Cpu_Write(Cpu.EffAddr, Cpu.RegY);
 }
-inline void Cpu_OpOra() {
-    Cpu.RegA |= Cpu_ReadOperand(Cpu.Opcode);
+template <int Opcode>
+CPU_INLINE void Cpu_OpOra() {
+    Cpu.RegA |= Cpu_ReadOperand<Opcode>();
     Cpu_SetNZFast(Cpu.RegA);
 }
-inline void Cpu_OpAnd() {
-    Cpu.RegA &= Cpu_ReadOperand(Cpu.Opcode);
+template <int Opcode>
+CPU_INLINE void Cpu_OpAnd() {
+    Cpu.RegA &= Cpu_ReadOperand<Opcode>();
     Cpu_SetNZFast(Cpu.RegA);
 }
-inline void Cpu_OpEor() {
-    Cpu.RegA ^= Cpu_ReadOperand(Cpu.Opcode);
+template <int Opcode>
+CPU_INLINE void Cpu_OpEor() {
+    Cpu.RegA ^= Cpu_ReadOperand<Opcode>();
     Cpu_SetNZFast(Cpu.RegA);
 }
-inline void Cpu_OpBit() {
-    uint8_t m = Cpu_ReadOperand(Cpu.Opcode);
+template <int Opcode>
+CPU_INLINE void Cpu_OpBit() {
+    uint8_t m = Cpu_ReadOperand<Opcode>();
     uint8_t p = static_cast<uint8_t>(Cpu.RegP & ~(FlagZ | FlagN | FlagV));
     if ((Cpu.RegA & m) == 0) p |= FlagZ;
     Cpu.RegP = static_cast<uint8_t>(p | (m & (FlagN | FlagV)));
 }
-inline void Cpu_OpJmp() {
-    Cpu_ResolveFast(Cpu.Opcode);
+template <int Opcode>
+CPU_INLINE void Cpu_OpJmp() {
+    Cpu_Resolve<Opcode>();
     Cpu.RegPC = Cpu.EffAddr;
 }
 
@@ -62,7 +73,7 @@ inline void Cpu_OpJmp() {
 // ADC and SBC share one adder; SBC feeds it the ones' complement. In decimal
 // mode the adjustment works on the 8-bit sum alone and recomputes C, and no
 // cycle is added; in binary mode the instruction costs one more cycle.
-inline void Cpu_AddWithCarry(uint8_t m, bool subtract) {
+CPU_INLINE void Cpu_AddWithCarry(uint8_t m, bool subtract) {
     int32_t a = Cpu.RegA;
     int32_t c = Cpu.RegP & FlagC;
     int32_t s = a + m + c;
@@ -85,26 +96,32 @@ inline void Cpu_AddWithCarry(uint8_t m, bool subtract) {
     Cpu.RegA = static_cast<uint8_t>(r);
     Cpu_SetNZFast(Cpu.RegA);
 }
-inline void Cpu_OpAdc() {
-    Cpu_AddWithCarry(Cpu_ReadOperand(Cpu.Opcode), false);
+template <int Opcode>
+CPU_INLINE void Cpu_OpAdc() {
+    Cpu_AddWithCarry(Cpu_ReadOperand<Opcode>(), false);
 }
-inline void Cpu_OpSbc() {
-    Cpu_AddWithCarry(static_cast<uint8_t>(Cpu_ReadOperand(Cpu.Opcode) ^ 0xFF), true);
+template <int Opcode>
+CPU_INLINE void Cpu_OpSbc() {
+    Cpu_AddWithCarry(static_cast<uint8_t>(Cpu_ReadOperand<Opcode>() ^ 0xFF), true);
 }
 
-inline void Cpu_Compare(uint8_t reg) {
-    int32_t d = reg + 256 - Cpu_ReadOperand(Cpu.Opcode);
+template <int Opcode>
+CPU_INLINE void Cpu_Compare(uint8_t reg) {
+    int32_t d = reg + 256 - Cpu_ReadOperand<Opcode>();
     Cpu.RegP = static_cast<uint8_t>((Cpu.RegP & ~FlagC) | (d > 0xFF ? FlagC : 0));
     Cpu_SetNZFast(static_cast<uint8_t>(d));
 }
-inline void Cpu_OpCmp() {
-    Cpu_Compare(Cpu.RegA);
+template <int Opcode>
+CPU_INLINE void Cpu_OpCmp() {
+    Cpu_Compare<Opcode>(Cpu.RegA);
 }
-inline void Cpu_OpCpx() {
-    Cpu_Compare(Cpu.RegX);
+template <int Opcode>
+CPU_INLINE void Cpu_OpCpx() {
+    Cpu_Compare<Opcode>(Cpu.RegX);
 }
-inline void Cpu_OpCpy() {
-    Cpu_Compare(Cpu.RegY);
+template <int Opcode>
+CPU_INLINE void Cpu_OpCpy() {
+    Cpu_Compare<Opcode>(Cpu.RegY);
 }
 
 // --- Increments and decrements ---------------------------------------------------
@@ -112,46 +129,49 @@ inline void Cpu_OpCpy() {
 // INC and DEC on memory read the location back after the write and take N
 // and Z from what the bus returns: for program memory or a port that is not
 // the value written.
-inline void Cpu_StepMemory(int32_t delta) {
-    Cpu_ResolveFast(Cpu.Opcode);
+template <int Opcode>
+CPU_INLINE void Cpu_StepMemory(int32_t delta) {
+    Cpu_Resolve<Opcode>();
     uint8_t m = Cpu_Read(Cpu.EffAddr);
     Cpu_Write(Cpu.EffAddr, static_cast<uint8_t>(m + delta));
     Cpu_SetNZFast(Cpu_Read(Cpu.EffAddr));
 }
-inline void Cpu_OpInc() {
-    Cpu_StepMemory(1);
+template <int Opcode>
+CPU_INLINE void Cpu_OpInc() {
+    Cpu_StepMemory<Opcode>(1);
 }
-inline void Cpu_OpDec() {
-    Cpu_StepMemory(-1);
+template <int Opcode>
+CPU_INLINE void Cpu_OpDec() {
+    Cpu_StepMemory<Opcode>(-1);
 }
 
-inline void Cpu_StepRegister(uint8_t& reg, int32_t delta) {
+CPU_INLINE void Cpu_StepRegister(uint8_t& reg, int32_t delta) {
     reg = static_cast<uint8_t>(reg + delta);
     Cpu_SetNZFast(reg);
 }
-inline void Cpu_OpInx() {
+CPU_INLINE void Cpu_OpInx() {
     Cpu_StepRegister(Cpu.RegX, 1);
 }
-inline void Cpu_OpIny() {
+CPU_INLINE void Cpu_OpIny() {
     Cpu_StepRegister(Cpu.RegY, 1);
 }
-inline void Cpu_OpIncA() {
+CPU_INLINE void Cpu_OpIncA() {
     Cpu_StepRegister(Cpu.RegA, 1);
 }
-inline void Cpu_OpDex() {
+CPU_INLINE void Cpu_OpDex() {
     Cpu_StepRegister(Cpu.RegX, -1);
 }
-inline void Cpu_OpDey() {
+CPU_INLINE void Cpu_OpDey() {
     Cpu_StepRegister(Cpu.RegY, -1);
 }
-inline void Cpu_OpDecA() {
+CPU_INLINE void Cpu_OpDecA() {
     Cpu_StepRegister(Cpu.RegA, -1);
 }
 
 // --- Shifts and rotates -------------------------------------------------------------
 
 // kind: 0 ASL, 1 LSR, 2 ROL, 3 ROR. Returns the result and sets C, N, Z.
-inline uint8_t Cpu_Shift(uint8_t value, int kind) {
+CPU_INLINE uint8_t Cpu_Shift(uint8_t value, int kind) {
     int32_t carryIn = Cpu.RegP & FlagC;
     int32_t carryOut;
     int32_t r;
@@ -179,33 +199,38 @@ inline uint8_t Cpu_Shift(uint8_t value, int kind) {
     return result;
 }
 // Read once, write once: no second write of the old value.
-inline void Cpu_ShiftMemory(int kind) {
-    Cpu_ResolveFast(Cpu.Opcode);
+template <int Opcode>
+CPU_INLINE void Cpu_ShiftMemory(int kind) {
+    Cpu_Resolve<Opcode>();
     uint8_t m = Cpu_Read(Cpu.EffAddr);
     Cpu_Write(Cpu.EffAddr, Cpu_Shift(m, kind));
 }
-inline void Cpu_OpAsl() {
-    Cpu_ShiftMemory(0);
+template <int Opcode>
+CPU_INLINE void Cpu_OpAsl() {
+    Cpu_ShiftMemory<Opcode>(0);
 }
-inline void Cpu_OpLsr() {
-    Cpu_ShiftMemory(1);
+template <int Opcode>
+CPU_INLINE void Cpu_OpLsr() {
+    Cpu_ShiftMemory<Opcode>(1);
 }
-inline void Cpu_OpRol() {
-    Cpu_ShiftMemory(2);
+template <int Opcode>
+CPU_INLINE void Cpu_OpRol() {
+    Cpu_ShiftMemory<Opcode>(2);
 }
-inline void Cpu_OpRor() {
-    Cpu_ShiftMemory(3);
+template <int Opcode>
+CPU_INLINE void Cpu_OpRor() {
+    Cpu_ShiftMemory<Opcode>(3);
 }
-inline void Cpu_OpAslA() {
+CPU_INLINE void Cpu_OpAslA() {
     Cpu.RegA = Cpu_Shift(Cpu.RegA, 0);
 }
-inline void Cpu_OpLsrA() {
+CPU_INLINE void Cpu_OpLsrA() {
     Cpu.RegA = Cpu_Shift(Cpu.RegA, 1);
 }
-inline void Cpu_OpRolA() {
+CPU_INLINE void Cpu_OpRolA() {
     Cpu.RegA = Cpu_Shift(Cpu.RegA, 2);
 }
-inline void Cpu_OpRorA() {
+CPU_INLINE void Cpu_OpRorA() {
     Cpu.RegA = Cpu_Shift(Cpu.RegA, 3);
 }
 
@@ -214,87 +239,98 @@ inline void Cpu_OpRorA() {
 // An untaken branch skips its offset byte without reading it. A taken one
 // costs `takenExtra` more cycles (0 for BNE and BPL, 1 for the rest) and never
 // a cycle for landing in another page.
-inline void Cpu_Branch(bool taken, int32_t takenExtra) {
+template <int Opcode>
+CPU_INLINE void Cpu_Branch(bool taken, int32_t takenExtra) {
     if (!taken) {
         Cpu.RegPC += 1;
         return;
     }
-    Cpu_ResolveFast(Cpu.Opcode);
+    Cpu_Resolve<Opcode>();
     Cpu.RegPC += Cpu.EffAddr;
     Machine.CycleCount += takenExtra;
 }
-inline void Cpu_OpBcc() {
-    Cpu_Branch((Cpu.RegP & FlagC) == 0, 1);
+template <int Opcode>
+CPU_INLINE void Cpu_OpBcc() {
+    Cpu_Branch<Opcode>((Cpu.RegP & FlagC) == 0, 1);
 }
-inline void Cpu_OpBcs() {
-    Cpu_Branch((Cpu.RegP & FlagC) != 0, 1);
+template <int Opcode>
+CPU_INLINE void Cpu_OpBcs() {
+    Cpu_Branch<Opcode>((Cpu.RegP & FlagC) != 0, 1);
 }
-inline void Cpu_OpBeq() {
-    Cpu_Branch((Cpu.RegP & FlagZ) != 0, 1);
+template <int Opcode>
+CPU_INLINE void Cpu_OpBeq() {
+    Cpu_Branch<Opcode>((Cpu.RegP & FlagZ) != 0, 1);
 }
-inline void Cpu_OpBmi() {
-    Cpu_Branch((Cpu.RegP & FlagN) != 0, 1);
+template <int Opcode>
+CPU_INLINE void Cpu_OpBmi() {
+    Cpu_Branch<Opcode>((Cpu.RegP & FlagN) != 0, 1);
 }
-inline void Cpu_OpBne() {
-    Cpu_Branch((Cpu.RegP & FlagZ) == 0, 0);
+template <int Opcode>
+CPU_INLINE void Cpu_OpBne() {
+    Cpu_Branch<Opcode>((Cpu.RegP & FlagZ) == 0, 0);
 }
-inline void Cpu_OpBpl() {
-    Cpu_Branch((Cpu.RegP & FlagN) == 0, 0);
+template <int Opcode>
+CPU_INLINE void Cpu_OpBpl() {
+    Cpu_Branch<Opcode>((Cpu.RegP & FlagN) == 0, 0);
 }
-inline void Cpu_OpBvc() {
-    Cpu_Branch((Cpu.RegP & FlagV) == 0, 1);
+template <int Opcode>
+CPU_INLINE void Cpu_OpBvc() {
+    Cpu_Branch<Opcode>((Cpu.RegP & FlagV) == 0, 1);
 }
-inline void Cpu_OpBvs() {
-    Cpu_Branch((Cpu.RegP & FlagV) != 0, 1);
+template <int Opcode>
+CPU_INLINE void Cpu_OpBvs() {
+    Cpu_Branch<Opcode>((Cpu.RegP & FlagV) != 0, 1);
 }
-inline void Cpu_OpBra() {
-    Cpu_Branch(true, 1);
+template <int Opcode>
+CPU_INLINE void Cpu_OpBra() {
+    Cpu_Branch<Opcode>(true, 1);
 }
 
 // --- Flags and transfers ---------------------------------------------------------------
 
-inline void Cpu_ClearFlag(uint8_t flag) {
+CPU_INLINE void Cpu_ClearFlag(uint8_t flag) {
     Cpu.RegP = static_cast<uint8_t>(Cpu.RegP & ~flag);
 }
-inline void Cpu_SetFlag(uint8_t flag) {
+CPU_INLINE void Cpu_SetFlag(uint8_t flag) {
     Cpu.RegP = static_cast<uint8_t>(Cpu.RegP | flag);
 }
 
-inline void Cpu_Transfer(uint8_t& to, uint8_t from) {
+CPU_INLINE void Cpu_Transfer(uint8_t& to, uint8_t from) {
     to = from;
     Cpu_SetNZFast(to);
 }
 
 // --- Stack, subroutines, interrupts ---------------------------------------------------
 
-inline void Cpu_OpPla() {
+CPU_INLINE void Cpu_OpPla() {
     Cpu_Transfer(Cpu.RegA, Cpu_Pull());
 }
-inline void Cpu_OpPlx() {
+CPU_INLINE void Cpu_OpPlx() {
     Cpu_Transfer(Cpu.RegX, Cpu_Pull());
 }
-inline void Cpu_OpPly() {
+CPU_INLINE void Cpu_OpPly() {
     Cpu_Transfer(Cpu.RegY, Cpu_Pull());
 }
 // Bit 5 always reads back as 1; B is whatever was pulled.
-inline void Cpu_OpPlp() {
+CPU_INLINE void Cpu_OpPlp() {
     Cpu.RegP = static_cast<uint8_t>(Cpu_Pull() | FlagOne);
 }
 
-inline void Cpu_OpJsr() {
+template <int Opcode>
+CPU_INLINE void Cpu_OpJsr() {
     // The pushed return address is that of the JSR's last operand byte.
     Cpu.RegPC += 1;
     Cpu_PushPC();
     Cpu.RegPC -= 1;
-    Cpu_ResolveFast(Cpu.Opcode);
+    Cpu_Resolve<Opcode>();
     Cpu.RegPC = Cpu.EffAddr;
 }
-inline void Cpu_OpRts() {
+CPU_INLINE void Cpu_OpRts() {
     int32_t low = Cpu_Pull();
     int32_t high = Cpu_Pull();
     Cpu.RegPC = high * 256 + low + 1;
 }
-inline void Cpu_OpRti() {
+CPU_INLINE void Cpu_OpRti() {
     Cpu.RegP = static_cast<uint8_t>(Cpu_Pull() | FlagOne);
     int32_t low = Cpu_Pull();
     int32_t high = Cpu_Pull();
@@ -302,7 +338,7 @@ inline void Cpu_OpRti() {
 }
 // B and I are set after RegP is pushed, so the pushed copy has B only if it
 // was already set. D is left alone.
-inline void Cpu_OpBrk() {
+CPU_INLINE void Cpu_OpBrk() {
     Cpu.RegPC += 1;
     Cpu_PushPC();
     Cpu_Push(Cpu.RegP);
