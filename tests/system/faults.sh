@@ -11,6 +11,8 @@ case_name=$1
 program=$2
 wm_close=${3:-}
 source "$here/xsession.sh"
+# Seconds a close may take to end the program (more under the sanitizers).
+exit_seconds=${QUORIX_EXIT_SECONDS:-2}
 
 work=$(mktemp -d)
 PID=
@@ -81,7 +83,7 @@ no-sound)
     key mousemove 512 384 && key key F2 && sleep 1.5
     picture_lit
     key key Escape
-    end_with 0 2 "Escape"
+    end_with 0 "$exit_seconds" "Escape"
     quiet
     echo "no audio device, no soundfont: played silently, no message, status 0"
     ;;
@@ -95,7 +97,7 @@ close-box)
     sleep 1
     picture_lit
     key mousemove 512 384 && key key Escape
-    end_with 0 2 "Escape"
+    end_with 0 "$exit_seconds" "Escape"
     echo "closing the instruction box started the game"
     ;;
 close-startup)
@@ -122,7 +124,7 @@ close-play)
     key mousemove 512 384 && key key F2 && sleep 1
     picture_lit
     "$wm_close" "$win"
-    end_with 0 2 "closed during play"
+    end_with 0 "$exit_seconds" "closed during play"
     quiet
     echo "closed during play: status 0"
     ;;

@@ -9,6 +9,8 @@ here=$(dirname "$0")
 program=$1
 shots=${2:-}
 source "$here/xsession.sh"
+# Seconds a close may take to end the program (more under the sanitizers).
+exit_seconds=${QUORIX_EXIT_SECONDS:-2}
 need Xvfb xdotool xwininfo import convert compare
 
 work=$(mktemp -d)
@@ -83,9 +85,9 @@ score_differs "$work/started_frame.png" "$work/fired_frame.png" || fail "the sco
 echo "score changed after firing"
 
 key key Escape
-wait_exit "$PID" 2
+wait_exit "$PID" "$exit_seconds"
 [ "$EXIT_STATUS" = timeout ] || PID=
-[ "$EXIT_STATUS" = 0 ] || fail "after Escape: status $EXIT_STATUS (within 2 s)"
+[ "$EXIT_STATUS" = 0 ] || fail "after Escape: status $EXIT_STATUS (within $exit_seconds s)"
 [ ! -s "$work/err" ] || fail "the program wrote to standard error"
 echo "Escape: ended with status 0"
 echo PASS
