@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # How the real program meets a hostile world, one case per run:
 #   faults.sh no-display     PROGRAM   one line on stderr, status 1
-#   faults.sh no-sound       PROGRAM   no audio device and no soundfont: a silent game, no message
+#   faults.sh no-audio       PROGRAM   no audio device: a silent game, no message
+#   faults.sh no-soundfont   PROGRAM   no soundfont: the same
 #   faults.sh close-box      PROGRAM WM_CLOSE   closing the instruction box starts the game
 #   faults.sh close-startup  PROGRAM WM_CLOSE   a close while starting up: status 0, no play
 #   faults.sh close-play     PROGRAM WM_CLOSE   a close during play: status 0 within 2 s
@@ -66,18 +67,24 @@ no-display)
     [ ! -s "$work/out" ] || fail "wrote to stdout"
     echo "no display: $(cat "$work/err")"
     ;;
-no-sound)
-    need Xvfb xdotool xwininfo import convert unshare
-    # A mount namespace of our own hides every soundfont; SDL gets an audio
-    # driver that does not exist.
-    if ! unshare -m --propagation private true 2>/dev/null; then
-        echo "SKIP: cannot make a mount namespace here (needs root)"
-        exit 77
-    fi
+no-audio | no-soundfont)
+    need Xvfb xdotool xwininfo import convert
     start_xvfb
-    mkdir "$work/empty"
-    hide="mount --bind $work/empty /usr/share/sounds && exec env SDL_AUDIODRIVER=no-such-driver"
-    launch unshare -m --propagation private sh -c "$hide \"\$0\""
+    if [ "$case_name" = no-audio ]; then
+        # An audio driver that does not exist: no device to play on.
+        launch env SDL_AUDIODRIVER=no-such-driver
+    else
+        # A mount namespace of our own hides every soundfont; the audio device
+        # itself is there (SDL's dummy driver).
+        need unshare
+        if ! unshare -m --propagation private true 2>/dev/null; then
+            echo "SKIP: cannot make a mount namespace here (needs root)"
+            exit 77
+        fi
+        mkdir "$work/empty"
+        hide="mount --bind $work/empty /usr/share/sounds && exec env SDL_AUDIODRIVER=dummy"
+        launch unshare -m --propagation private sh -c "$hide \"\$0\""
+    fi
     dismiss_box
     playing_window >/dev/null
     key mousemove 512 384 && key key F2 && sleep 1.5
@@ -85,7 +92,7 @@ no-sound)
     key key Escape
     end_with 0 "$exit_seconds" "Escape"
     quiet
-    echo "no audio device, no soundfont: played silently, no message, status 0"
+    echo "$case_name: played silently, no message, status 0"
     ;;
 close-box)
     need Xvfb xdotool xwininfo import convert
