@@ -50,11 +50,15 @@ add_test(NAME game.play_noise_midi
 
 # A planned game: wave 1 cleared by frame 1720, "WAVE 2" flying in; still three
 # ships and 5,130 points at frame 3000.
-game_ram(wave2_reached game_bonus.keys 1720 0002:2 "0002: 00 02\n")
-game_ram(wave2_playing game_bonus.keys 3000 0002:B "0002: 01 02 03 C8 00 00 00 05 01 03 00\n")
+game_ram(wave2_reached game_planned.keys 1720 0002:2 "0002: 00 02\n")
+game_ram(wave2_playing game_planned.keys 3000 0002:B "0002: 01 02 03 C8 00 00 00 05 01 03 00\n")
 # The same planned game on to the bonus wave: wave 4 is one (bonus flag set),
 # five flyers are shot before it ends, then wave 5.
-game_ram(bonus_wave game_bonus.keys 4500 0003:1 "0003: 04\n")
-game_ram(bonus_flag game_bonus.keys 4500 0014:1 "0014: 01\n")
-game_ram(bonus_hits game_bonus.keys 4800 0013:3 "0013: 00 01 05\n")
-game_ram(after_bonus game_bonus.keys 4900 0002:2 "0002: 00 05\n")
+game_ram(bonus_wave game_planned.keys 4500 0003:1 "0003: 04\n")
+game_ram(bonus_flag game_planned.keys 4500 0014:1 "0014: 01\n")
+game_ram(bonus_hits game_planned.keys 4800 0013:3 "0013: 00 01 05\n")
+game_ram(after_bonus game_planned.keys 4900 0002:2 "0002: 00 05\n")
+# Further on, in wave 9, 20,000 points bring an extra ship: two ships and
+# 19,920 points at frame 9320, three ships and 20,050 points at frame 9340.
+game_ram(before_extra game_planned.keys 9320 0003:A "0003: 09 02 44 00 00 01 09 09 02 00\n")
+game_ram(extra_ship game_planned.keys 9340 0003:A "0003: 09 03 44 00 00 02 00 00 05 00\n")
