@@ -18,7 +18,7 @@ exit_seconds=${QUORIX_EXIT_SECONDS:-2}
 work=$(mktemp -d)
 PID=
 cleanup() {
-    [ -n "$PID" ] && kill "$PID" 2>/dev/null
+    if [ -n "$PID" ]; then kill "$PID" 2>/dev/null || true; fi
     stop_xvfb
     rm -rf "$work"
 }

@@ -16,9 +16,9 @@ need Xvfb xdotool xwininfo import convert compare
 work=$(mktemp -d)
 PID=
 cleanup() {
-    [ -n "$PID" ] && kill "$PID" 2>/dev/null
+    if [ -n "$PID" ]; then kill "$PID" 2>/dev/null || true; fi
     stop_xvfb
-    [ -n "$shots" ] && mkdir -p "$shots" && cp "$work"/*.png "$shots"/ 2>/dev/null
+    if [ -n "$shots" ]; then mkdir -p "$shots" && cp "$work"/*.png "$shots"/ 2>/dev/null || true; fi
     rm -rf "$work"
 }
 trap cleanup EXIT

@@ -11,7 +11,12 @@ need() {
 }
 
 XVFB_PID=
-stop_xvfb() { [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null; }
+stop_xvfb() {
+    if [ -n "$XVFB_PID" ]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+    fi
+}
 
 # Xvfb on the first free display from :90, 1024 x 768.
 start_xvfb() {
