@@ -35,7 +35,7 @@ void PowerOnWithProgram(const std::vector<uint8_t>& program, int32_t at, int32_t
     ResetAllModules();
     std::memset(TestPrg, 0xEA, sizeof TestPrg);
     std::memset(TestChr, 0, sizeof TestChr);
-    std::memcpy(&TestPrg[at - 0x8000], program.data(), program.size());
+    if (!program.empty()) std::memcpy(&TestPrg[at - 0x8000], program.data(), program.size());
     TestPrg[0x7FFA] = nmi & 0xFF;
     TestPrg[0x7FFB] = (nmi >> 8) & 0xFF;
     TestPrg[0x7FFC] = at & 0xFF;
