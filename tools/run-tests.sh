@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
 # Builds Quorix and runs every test: the Release build's suite, then the whole
-# suite again under AddressSanitizer and UndefinedBehaviorSanitizer, then the
-# checks that need their own builds (fuzzing).
+# suite again under AddressSanitizer and UndefinedBehaviorSanitizer with a short
+# soak, then a short fuzzing run. Ends with one line counting the tests run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
+logs=$(mktemp -d)
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs"
+ctest --test-dir build --output-on-failure -j"$jobs" | tee "$logs/release.log"
 
 if [ -x .ci/sanitize.sh ]; then
-    .ci/sanitize.sh
+    .ci/sanitize.sh | tee "$logs/sanitize.log"
 fi
 if [ -x .ci/fuzz.sh ]; then
     .ci/fuzz.sh
 fi
+
+# "100% tests passed, 0 tests failed out of 180" from each suite
+total=$(cat "$logs"/*.log | sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' | paste -sd+ | bc)
+echo "all suites: ${total:-0} passed, 0 failed"
