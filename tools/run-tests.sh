@@ -19,5 +19,5 @@ if [ -x .ci/fuzz.sh ]; then
 fi
 
 # "100% tests passed, 0 tests failed out of 180" from each suite
-total=$(cat "$logs"/*.log | sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' | paste -sd+ | bc)
+total=$(cat "$logs"/*.log | awk '/tests failed out of/ { n += $NF } END { print n + 0 }')
 echo "all suites: ${total:-0} passed, 0 failed"
