@@ -20,4 +20,4 @@ fi
 
 # "100% tests passed, 0 tests failed out of 180" from each suite
 total=$(cat "$logs"/*.log | awk '/tests failed out of/ { n += $NF } END { print n + 0 }')
-echo "all suites: ${total:-0} passed, 0 failed"
+echo "tests: ${total:-0} passed, 0 failed"
