@@ -1,5 +1,6 @@
 // The background scanline renderer: one line of tiles from the name tables at
 // the current scroll, drawn into IndexFrame as palette indices.
+#include <bit>
 #include <cstring>
 
 #include "hardware/nes_hardware.h"
@@ -14,6 +15,8 @@ constexpr int32_t LastVisibleLine = 239;
 constexpr int32_t StripLines = 480;  // two tables stacked vertically
 constexpr uint8_t Backdrop = 16;
 constexpr uint64_t EveryByte = 0x0101010101010101ull;
+// Eight pixels are handled as one 64-bit word, the leftmost in its lowest byte.
+static_assert(std::endian::native == std::endian::little);
 
 // One line of one name table: where its tiles, attributes and pattern rows are.
 struct TableLine {

@@ -1,5 +1,6 @@
 // The sprite scanline renderer: the sprites of one finished background row,
 // lowest-numbered sprite first, and the sprite-0 hit.
+#include <bit>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -13,6 +14,8 @@ namespace {
 constexpr uint8_t SpriteHitBit = 0x40;
 constexpr int32_t RightmostSpriteX = 247;  // X of 248 or more is not drawn at all
 constexpr uint64_t EveryByte = 0x0101010101010101ull;
+// Eight pixels are handled as one 64-bit word, the leftmost in its lowest byte.
+static_assert(std::endian::native == std::endian::little);
 
 // 0xFF in each byte whose low two bits are not both 0, else 0x00.
 inline uint64_t NonZeroBytes(uint64_t bytes) {
