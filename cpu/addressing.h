@@ -12,8 +12,14 @@
 
 // The interpreter's helpers are small but many; left to its own judgement the
 // compiler stops inlining them inside the dispatch, which costs calls and
-// loses the per-opcode constants.
+// loses the per-opcode constants. Unoptimised builds leave them as calls:
+// forced into one function there, the dispatch takes many minutes to compile
+// (far longer still with the sanitizers).
+#if defined(__OPTIMIZE__)
 #define CPU_INLINE inline __attribute__((always_inline))
+#else
+#define CPU_INLINE inline
+#endif
 
 // Bus_Read with the program windows decoded here too: operands and data come
 // mostly from RAM and the cartridge, and neither has read side effects.
