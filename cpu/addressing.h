@@ -21,15 +21,13 @@
 #define CPU_INLINE inline
 #endif
 
-// Bus_Read with the program windows decoded here too: operands and data come
-// mostly from RAM and the cartridge, and neither has read side effects.
+// The bus itself; inline, with console RAM and the program windows decoded
+// before any port.
 CPU_INLINE uint8_t Cpu_Read(int32_t address) {
-    if (static_cast<uint32_t>(address) < 0x2000u) return Bus.WorkRam[address & 0x7FF];
-    if (static_cast<uint32_t>(address - 0x8000) < 0x8000u) {
-        return Bus.PrgWindow[(address >> 13) & 3][address & 0x1FFF];
-    }
-    return Bus_ReadPorts(address);
+    return Bus_Read(address);
 }
+// Bus_Write with the console-RAM case decoded here, so that it stays inline in
+// the dispatch.
 CPU_INLINE void Cpu_Write(int32_t address, uint8_t value) {
     if (static_cast<uint32_t>(address) < 0x2000u) {
         Bus.WorkRam[address & 0x7FF] = value;
