@@ -118,9 +118,28 @@ CPU_INLINE void Cpu_RunOperation(uint8_t operation) {
     }
 }
 
-#define QUORIX_CPU_CASE(n)                                  \
-    case n:                                                 \
-        Cpu_RunOperation<n>(opcode_grid::OperationGrid[n]); \
+// One opcode of the dispatch. In the machine loop (InLoop) a branch that has
+// just jumped back over a few bytes may be the end of an idle loop: the
+// fast-forward in cpu/machine.cpp looks at it, unless the loop has already
+// been found to be no idle loop.
+template <int Opcode, bool InLoop>
+CPU_INLINE void Cpu_RunOpcode() {
+    constexpr uint8_t operation = opcode_grid::OperationGrid[Opcode];
+    if constexpr (InLoop && opcode_grid::ModeGrid[Opcode] == ModeRel && operation != OpNOP) {
+        int32_t branchAt = Cpu.RegPC - 1;
+        Cpu_RunOperation<Opcode>(operation);
+        if (Cpu.RegPC <= branchAt && Cpu.RegPC >= branchAt - IdleLoopMaxBytes &&
+            Machine_NotIdleLoop[branchAt & (IdleLoopCacheSize - 1)] != branchAt + 1) {
+            Machine_FastForwardIdleLoop(branchAt);
+        }
+    } else {
+        Cpu_RunOperation<Opcode>(operation);
+    }
+}
+
+#define QUORIX_CPU_CASE(n)          \
+    case n:                         \
+        Cpu_RunOpcode<n, InLoop>(); \
         break;
 #define QUORIX_CPU_CASES4(n) \
     QUORIX_CPU_CASE(n) QUORIX_CPU_CASE(n + 1) QUORIX_CPU_CASE(n + 2) QUORIX_CPU_CASE(n + 3)
@@ -130,7 +149,10 @@ CPU_INLINE void Cpu_RunOperation(uint8_t operation) {
     QUORIX_CPU_CASES16(n)     \
     QUORIX_CPU_CASES16(n + 16) QUORIX_CPU_CASES16(n + 32) QUORIX_CPU_CASES16(n + 48)
 
-// Runs the operation of an opcode already fetched into Cpu.Opcode.
+// Runs the operation of an opcode already fetched into Cpu.Opcode. The
+// machine loop passes InLoop = true, which lets idle loops be fast-forwarded;
+// everywhere else an instruction is exactly one instruction.
+template <bool InLoop = false>
 CPU_INLINE void Cpu_Dispatch(uint8_t op) {
     switch (op) {
         QUORIX_CPU_CASES64(0x00)

@@ -46,23 +46,123 @@ extern MachineState Machine;
 
 // Operation numbers.
 enum Operation : uint8_t {
-    OpADC, OpAND, OpASL, OpASLA, OpBCC, OpBCS, OpBEQ, OpBIT, OpBMI, OpBNE,
-    OpBPL, OpBRK, OpBVC, OpBVS, OpCLC, OpCLD, OpCLI, OpCLV, OpCMP, OpCPX,
-    OpCPY, OpDEC, OpDECA, OpDEX, OpDEY, OpEOR, OpINC, OpINX, OpINY, OpJMP,
-    OpJSR, OpLDA, OpLDX, OpLDY, OpLSR, OpLSRA, OpNOP, OpORA, OpPHA, OpPHP,
-    OpPLA, OpPLP, OpROL, OpROLA, OpROR, OpRORA, OpRTI, OpRTS, OpSBC, OpSEC,
-    OpSED, OpSEI, OpSTA, OpSTX, OpSTY, OpTAX, OpTAY, OpTSX, OpTXA, OpTXS,
-    OpTYA, OpBRA, OpINCA, OpPHX, OpPLX, OpPHY, OpPLY
+    OpADC,
+    OpAND,
+    OpASL,
+    OpASLA,
+    OpBCC,
+    OpBCS,
+    OpBEQ,
+    OpBIT,
+    OpBMI,
+    OpBNE,
+    OpBPL,
+    OpBRK,
+    OpBVC,
+    OpBVS,
+    OpCLC,
+    OpCLD,
+    OpCLI,
+    OpCLV,
+    OpCMP,
+    OpCPX,
+    OpCPY,
+    OpDEC,
+    OpDECA,
+    OpDEX,
+    OpDEY,
+    OpEOR,
+    OpINC,
+    OpINX,
+    OpINY,
+    OpJMP,
+    OpJSR,
+    OpLDA,
+    OpLDX,
+    OpLDY,
+    OpLSR,
+    OpLSRA,
+    OpNOP,
+    OpORA,
+    OpPHA,
+    OpPHP,
+    OpPLA,
+    OpPLP,
+    OpROL,
+    OpROLA,
+    OpROR,
+    OpRORA,
+    OpRTI,
+    OpRTS,
+    OpSBC,
+    OpSEC,
+    OpSED,
+    OpSEI,
+    OpSTA,
+    OpSTX,
+    OpSTY,
+    OpTAX,
+    OpTAY,
+    OpTSX,
+    OpTXA,
+    OpTXS,
+    OpTYA,
+    OpBRA,
+    OpINCA,
+    OpPHX,
+    OpPLX,
+    OpPHY,
+    OpPLY
 };
 
 // Addressing modes.
 enum AddressMode : uint8_t {
-    ModeAbs, ModeAbsX, ModeAbsY, ModeImm, ModeImplied, ModeAbsXInd, ModeInd,
-    ModeZpXInd, ModeZpIndY, ModeZpInd, ModeRel, ModeZp, ModeZpX, ModeZpY
+    ModeAbs,
+    ModeAbsX,
+    ModeAbsY,
+    ModeImm,
+    ModeImplied,
+    ModeAbsXInd,
+    ModeInd,
+    ModeZpXInd,
+    ModeZpIndY,
+    ModeZpInd,
+    ModeRel,
+    ModeZp,
+    ModeZpX,
+    ModeZpY
 };
 
+// Runs instructions and scanline events while EmulationRunning is set.
 void Machine_Run();
+// Runs instructions and scanline events up to and including the next frame
+// end; returns there, or as soon as EmulationRunning is found cleared. The
+// frame pacing measures from the last frame end, or from Machine_StartClock.
+void Machine_RunFrame();
+void Machine_StartClock();
 void Machine_ScanlineEvents(int32_t line);
+
+// Called with the scanline number before each scanline's events when set
+// (tests compare whole machines there).
+using MachineEventHook = void (*)(int32_t line);
+extern MachineEventHook Machine_EventHook;
+
+// Idle-loop fast-forward. A short loop that only waits (a backward branch over
+// a few instructions that store nothing and read only memory, or ports whose
+// repeated reads change nothing, possibly stepping a counter register) has its
+// whole iterations up to the next scanline event charged in one step, with the
+// registers and flags they would have left: at every scanline event the
+// machine is exactly as if each instruction had run. Off while Cpu_TraceHook
+// is set, and when Machine_IdleFastForward is cleared.
+constexpr int32_t IdleLoopMaxBytes = 32;
+constexpr int32_t IdleLoopCacheSize = 64;
+extern bool Machine_IdleFastForward;
+// Branch addresses (plus one) of loops found to be no idle loop, by the branch
+// address's low bits: the dispatch does not ask again.
+extern int32_t Machine_NotIdleLoop[IdleLoopCacheSize];
+// Called by the machine loop's dispatch right after the branch at branchAt
+// jumped back to RegPC.
+void Machine_FastForwardIdleLoop(int32_t branchAt);
 
 void Cpu_BuildOpcodeTable();
 void Cpu_ResolveAddress(uint8_t opcode);

@@ -36,7 +36,182 @@ void FrameEnd() {
 
 }  // namespace
 
+// --- Idle-loop fast-forward ---------------------------------------------------
+
+bool Machine_IdleFastForward = true;
+int32_t Machine_NotIdleLoop[IdleLoopCacheSize];
+
+namespace {
+
+constexpr int IdleLoopMaxInstructions = 8;
+
+// A loop's instructions, from the branch target to the branch that closes it.
+struct IdleLoop {
+    int32_t Pc[IdleLoopMaxInstructions];
+    int32_t Count;
+    uint8_t* Counter;  // the register stepped once an iteration, or null
+    int32_t Step;      // +1 or -1, 0 without a counter
+};
+
+// Reading these has an effect (the sprite-memory and video-memory ports move
+// their address, the controller port its bit). $2002 is allowed: its first
+// read clears the vertical-blank bit, and the iteration that is run before any
+// is skipped shows whether the reads still change anything.
+bool ReadHasEffect(int32_t address) {
+    if (address >= 0x2000 && address < 0x4000) return (address & 7) == 4 || (address & 7) == 7;
+    return address == 0x4016;
+}
+
+// Code in console RAM or a program window, read without touching a port.
+bool InPlainMemory(int32_t from, int32_t to) {
+    return (from >= 0 && to < 0x2000) || (from >= 0x8000 && to <= 0xFFFF);
+}
+
+// Decodes the loop from target to the branch at branchAt. False when an
+// instruction stores, reads through an index or pointer, reads a port with an
+// effect, branches back anywhere but the end, or uses the counter register
+// other than stepping it.
+bool DecodeIdleLoop(int32_t target, int32_t branchAt, IdleLoop* loop) {
+    if (!InPlainMemory(target, branchAt + 1)) return false;
+    loop->Count = 0;
+    loop->Counter = nullptr;
+    loop->Step = 0;
+    bool readsX = false, readsY = false;
+    int32_t pc = target;
+    while (pc != branchAt) {
+        if (pc > branchAt || loop->Count == IdleLoopMaxInstructions - 1) return false;
+        loop->Pc[loop->Count++] = pc;
+        uint8_t op = Bus_Read(pc);
+        uint8_t operation = Ops.OpOperation[op];
+        uint8_t mode = Ops.OpMode[op];
+        switch (operation) {
+            case OpNOP:  // one byte, whatever its mode
+            case OpCLC:
+            case OpSEC:
+            case OpCLV:
+            case OpCLD:
+            case OpSED:
+            case OpCLI:
+            case OpSEI: pc += 1; break;
+            case OpDEX:
+            case OpINX:
+            case OpDEY:
+            case OpINY:
+                if (loop->Counter) return false;
+                loop->Counter = (operation == OpDEX || operation == OpINX) ? &Cpu.RegX : &Cpu.RegY;
+                loop->Step = (operation == OpINX || operation == OpINY) ? 1 : -1;
+                pc += 1;
+                break;
+            case OpLDX:
+            case OpCPX: readsX = true; [[fallthrough]];
+            case OpLDY:
+            case OpCPY:
+                if (operation == OpLDY || operation == OpCPY) readsY = true;
+                [[fallthrough]];
+            case OpLDA:
+            case OpCMP:
+            case OpBIT:
+            case OpAND:
+            case OpORA:
+            case OpEOR:
+                if (mode == ModeImm) {
+                    pc += 2;
+                } else if (mode == ModeZp) {
+                    pc += 2;
+                } else if (mode == ModeAbs) {
+                    if (ReadHasEffect(Bus_Read(pc + 1) | Bus_Read(pc + 2) << 8)) return false;
+                    pc += 3;
+                } else {
+                    return false;
+                }
+                break;
+            case OpBCC:
+            case OpBCS:
+            case OpBEQ:
+            case OpBMI:
+            case OpBNE:
+            case OpBPL:
+            case OpBVC:
+            case OpBVS:
+            case OpBRA: {
+                // Only a way out of the loop.
+                int32_t to = pc + 2 + static_cast<int8_t>(Bus_Read(pc + 1));
+                if (to >= target && to <= branchAt + 1) return false;
+                pc += 2;
+                break;
+            }
+            default: return false;
+        }
+    }
+    loop->Pc[loop->Count++] = branchAt;
+    if (loop->Counter == &Cpu.RegX && readsX) return false;
+    if (loop->Counter == &Cpu.RegY && readsY) return false;
+    return true;
+}
+
+// How many more iterations leave the counter's N and Z as the last one left
+// them, with v the counter after that one.
+int32_t CounterIterations(uint8_t v, int32_t step) {
+    if (v == 0) return 0;
+    if (step < 0) return (v & 0x80) ? v - 0x80 : v - 1;
+    return (v & 0x80) ? 0xFF - v : 0x7F - v;
+}
+
+}  // namespace
+
+// The branch at branchAt has just jumped back to the loop's start. One
+// iteration is run here as the machine loop would run it (stopping where the
+// loop would end a scanline or leave the loop); if it left every register but
+// the counter, the flags and the ports as it found them, the next iterations
+// do exactly the same, and as many as end before the scanline does (and
+// before the counter's N or Z would change) are charged at once.
+void Machine_FastForwardIdleLoop(int32_t branchAt) {
+    if (!Machine_IdleFastForward || Cpu_TraceHook) return;
+    if (Machine.CycleCount > Machine.CycleBudget) return;  // the branch ends the scanline
+    IdleLoop loop;
+    int32_t start = Cpu.RegPC;
+    if (!DecodeIdleLoop(start, branchAt, &loop)) {
+        Machine_NotIdleLoop[branchAt & (IdleLoopCacheSize - 1)] = branchAt + 1;
+        return;
+    }
+    const CpuState before = Cpu;
+    const uint8_t status = Ppu.PpuStatus;
+    const bool firstWrite = Ppu.FirstWrite;
+    const int32_t startCycles = Machine.CycleCount;
+    for (int i = 0; i < loop.Count; ++i) {
+        if (Cpu.RegPC != loop.Pc[i]) return;  // a way out was taken
+        uint8_t op = Bus_Read(Cpu.RegPC);
+        Cpu.RegPC += 1;
+        Cpu.Opcode = op;
+        Machine.CycleCount += Ops.OpCycles[op];
+        Cpu_Execute(Ops.OpOperation[op]);
+        if (Machine.CycleCount > Machine.CycleBudget) return;
+    }
+    if (Cpu.RegPC != start || Ppu.PpuStatus != status || Ppu.FirstWrite != firstWrite) return;
+    if (Cpu.RegA != before.RegA || Cpu.RegS != before.RegS || Cpu.RegP != before.RegP) return;
+    int32_t iterations = 0x7FFFFFFF;
+    uint8_t x = before.RegX, y = before.RegY;
+    if (loop.Counter) {
+        uint8_t& start = loop.Counter == &Cpu.RegX ? x : y;
+        start = static_cast<uint8_t>(start + loop.Step);
+        iterations = CounterIterations(*loop.Counter, loop.Step);
+    }
+    if (Cpu.RegX != x || Cpu.RegY != y) return;
+    int32_t cycles = Machine.CycleCount - startCycles;
+    if (cycles <= 0) return;
+    int32_t fit = (Machine.CycleBudget - Machine.CycleCount) / cycles;
+    if (fit < iterations) iterations = fit;
+    if (iterations <= 0) return;
+    Machine.CycleCount += iterations * cycles;
+    if (loop.Counter) *loop.Counter = static_cast<uint8_t>(*loop.Counter + iterations * loop.Step);
+}
+
+// --- Scanline events and the loop ----------------------------------------------
+
+MachineEventHook Machine_EventHook = nullptr;
+
 void Machine_ScanlineEvents(int32_t line) {
+    if (Machine_EventHook) Machine_EventHook(line);
     Ppu_DrawScanline(line);
     if (line >= NmiScanline) {
         Ppu.PpuStatus = 0x80;
@@ -51,8 +226,11 @@ void Machine_ScanlineEvents(int32_t line) {
     }
 }
 
-void Machine_Run() {
+void Machine_StartClock() {
     LastFrameTime = timeGetTime();
+}
+
+void Machine_RunFrame() {
     if (!Shell.EmulationRunning) return;
     for (;;) {
         if (Cpu_TraceHook) Cpu_TraceHook();
@@ -60,12 +238,19 @@ void Machine_Run() {
         Cpu.RegPC += 1;
         Cpu.Opcode = op;
         Machine.CycleCount += Ops.OpCycles[op];
-        Cpu_Dispatch(op);
+        Cpu_Dispatch<true>(op);
         if (Machine.CycleCount > Machine.CycleBudget) {
-            Machine_ScanlineEvents(Machine.CurrentScanline);
+            int32_t line = Machine.CurrentScanline;
+            Machine_ScanlineEvents(line);
             Machine.CycleCount -= Machine.CycleBudget;
             Machine.CycleBudget = ScanlineCycles;
+            if (line == LastScanline) return;
         }
         if (!Shell.EmulationRunning) return;
     }
+}
+
+void Machine_Run() {
+    Machine_StartClock();
+    while (Shell.EmulationRunning) Machine_RunFrame();
 }

@@ -9,6 +9,17 @@ void Double_Reset() {
     Double = PlatformDouble{};
 }
 
+void Double_HoldKeys(uint16_t keys) {
+    Double.Held[VK_F2] = keys & KeyF2;
+    Double.Held[VK_LEFT] = keys & KeyLeft;
+    Double.Held[VK_RIGHT] = keys & KeyRight;
+    Double.Held[VK_CONTROL] = keys & KeyCtrl;
+    Double.Held[VK_ESCAPE] = keys & KeyEsc;
+    Double.JoyX = (keys & KeyJoyLeft) ? 0 : (keys & KeyJoyRight) ? 65535 : 32768;
+    Double.JoyY = (keys & KeyJoyUp) ? 0 : (keys & KeyJoyDown) ? 65535 : 32768;
+    Double.JoyButtons = ((keys & KeyJoy1) ? 1u : 0u) | ((keys & KeyJoy2) ? 2u : 0u);
+}
+
 namespace {
 
 void Record(const char* fmt, int a = 0, int b = 0, int c = 0, int d = 0) {

@@ -37,7 +37,7 @@ int32_t Shell_TwipsToPixels(double twips) {
     return static_cast<int32_t>(std::nearbyint(twips / TwipsPerPixel));
 }
 
-void Form_Load() {
+void Form_StartUp() {
     MessageBox(InstructionText, WindowTitle);  // 1
 
     Window_SetUnloadHandler(Form_Unload);  // 2
@@ -90,7 +90,10 @@ void Form_Load() {
     Shell.FrameBitmapInfo.biPlanes = 1;
 
     DoEvents();  // 18
+}
 
+void Form_Load() {
+    Form_StartUp();                                // 1-18
     while (Shell.EmulationRunning) Machine_Run();  // 19
 }
 

@@ -27,7 +27,11 @@ extern ShellState Shell;
 extern const char* const InstructionText;
 extern const char* const WindowTitle;
 
+// Start-up, then the machine loop until EmulationRunning is cleared.
 void Form_Load();
+// Start-up alone, up to the window turn before the machine loop: for drivers
+// that run the machine a frame at a time (Machine_RunFrame).
+void Form_StartUp();
 void Form_Unload();
 
 // Twips to whole pixels, halves to even.

@@ -128,11 +128,9 @@ TEST(MachineLoop, FrameCountWrapsAt1024) {
     Machine.FrameCount = 1022;
     static std::vector<int32_t> frames;
     frames.clear();
-    Double.FrameHook = [] {
-        frames.push_back(Machine.FrameCount);
-        if (frames.size() == 3) Shell.EmulationRunning = false;
-    };
-    Machine_Run();
+    Double.FrameHook = [] { frames.push_back(Machine.FrameCount); };
+    Machine_StartClock();
+    for (int i = 0; i < 3; ++i) Machine_RunFrame();
     EXPECT_EQ(frames, (std::vector<int32_t>{1023, 0, 1}));
 }
 
@@ -152,10 +150,8 @@ TEST(MachineLoop, PacingSleepsUpTo18MsAndNeverCatchesUp) {
         PowerOnWithProgram({0x4C, 0x00, 0xC0});
         Double.NowMs = c.start;
         Double.FrameCostMs = c.frameCost;
-        Double.FrameHook = [] {
-            if (Double.DoEventsCount == 4) Shell.EmulationRunning = false;
-        };
-        Machine_Run();
+        Machine_StartClock();
+        for (int i = 0; i < 4; ++i) Machine_RunFrame();
         std::vector<uint32_t> expected;
         if (c.expectedSleep) expected.assign(4, c.expectedSleep);
         EXPECT_EQ(Double.Sleeps, expected) << c.name;

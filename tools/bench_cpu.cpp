@@ -4,7 +4,7 @@
 //
 //   Cpu/Ram, Cpu/Prg: the machine loop's per-instruction step alone (fetch,
 //     cycle charge, dispatch, budget test), no scanline events.
-//   Machine/Ram, Machine/Prg: Machine_Run itself, whole frames with the
+//   Machine/Ram, Machine/Prg: the machine loop itself, whole frames with the
 //     scanline events (renderer included), NMI disabled; the instruction count
 //     is derived from the cycles charged, the loop's mix being fixed.
 #include <benchmark/benchmark.h>
@@ -103,21 +103,15 @@ void CpuStep(benchmark::State& state, int32_t origin) {
         static_cast<double>(state.iterations()) * Batch, benchmark::Counter::kIsRate);
 }
 
-int FramesLeft;
-void StopAfterFrames() {
-    if (--FramesLeft <= 0) Shell.EmulationRunning = false;
-}
-
 void MachineRun(benchmark::State& state, int32_t origin) {
     constexpr int Frames = 20;
     double cycles = 0;
     for (auto _ : state) {
         state.PauseTiming();
         PowerOnAt(origin);
-        FramesLeft = Frames;
-        Double.FrameHook = StopAfterFrames;
         state.ResumeTiming();
-        Machine_Run();
+        Machine_StartClock();
+        for (int f = 0; f < Frames; ++f) Machine_RunFrame();
         // Every scanline but the very first spent a budget of 100.
         cycles += 100.0 * (Frames * 263 - 1) + Machine.CycleCount;
     }

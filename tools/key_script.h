@@ -17,21 +17,7 @@
 #include <string>
 #include <vector>
 
-enum ScriptKey : uint16_t {
-    KeyF2 = 1 << 0,
-    KeyLeft = 1 << 1,
-    KeyRight = 1 << 2,
-    KeyCtrl = 1 << 3,
-    KeyEsc = 1 << 4,
-    KeyJoyLeft = 1 << 5,
-    KeyJoyRight = 1 << 6,
-    KeyJoyUp = 1 << 7,
-    KeyJoyDown = 1 << 8,
-    KeyJoy1 = 1 << 9,
-    KeyJoy2 = 1 << 10,
-};
-constexpr uint16_t JoystickKeys =
-    KeyJoyLeft | KeyJoyRight | KeyJoyUp | KeyJoyDown | KeyJoy1 | KeyJoy2;
+#include "platform/double.h"  // the ScriptKey bits
 
 struct ScriptLine {
     int32_t Frame;

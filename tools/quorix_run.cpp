@@ -343,17 +343,6 @@ void Stop() {
     Shell.EmulationRunning = false;
 }
 
-void ApplyKeys(uint16_t keys) {
-    Double.Held[VK_F2] = keys & KeyF2;
-    Double.Held[VK_LEFT] = keys & KeyLeft;
-    Double.Held[VK_RIGHT] = keys & KeyRight;
-    Double.Held[VK_CONTROL] = keys & KeyCtrl;
-    Double.Held[VK_ESCAPE] = keys & KeyEsc;
-    Double.JoyX = (keys & KeyJoyLeft) ? 0 : (keys & KeyJoyRight) ? 65535 : 32768;
-    Double.JoyY = (keys & KeyJoyUp) ? 0 : (keys & KeyJoyDown) ? 65535 : 32768;
-    Double.JoyButtons = ((keys & KeyJoy1) ? 1u : 0u) | ((keys & KeyJoy2) ? 2u : 0u);
-}
-
 void ApplyScript(int32_t frame) {
     const std::vector<ScriptLine>& lines = Run.Script.Lines;
     bool changed = false;
@@ -362,7 +351,7 @@ void ApplyScript(int32_t frame) {
         keys = lines[Run.NextLine++].Keys;
         changed = true;
     }
-    if (changed) ApplyKeys(keys);
+    if (changed) Double_HoldKeys(keys);
 }
 
 bool WriteShot(const std::string& path) {
@@ -402,10 +391,7 @@ void OnWindowTurn() {
     int32_t frame = ++Run.Frame;
     TakeFrame(frame);
     ApplyScript(frame);
-    if (frame >= Run.LastFrame)
-        Stop();
-    else if (Run.Trace)
-        std::fprintf(Run.Trace, "# frame %d\n", frame + 1);
+    if (frame < Run.LastFrame && Run.Trace) std::fprintf(Run.Trace, "# frame %d\n", frame + 1);
 }
 
 void OnMidiMessage(uint32_t message) {
@@ -532,7 +518,9 @@ int RunMain(int argc, char** argv) {
 
     auto started = std::chrono::steady_clock::now();
     std::clock_t cpuStarted = std::clock();
-    Form_Load();
+    Form_StartUp();
+    Machine_StartClock();
+    while (Shell.EmulationRunning && !Run.Stopped && Run.Frame < Run.LastFrame) Machine_RunFrame();
     double cpuSeconds = static_cast<double>(std::clock() - cpuStarted) / CLOCKS_PER_SEC;
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

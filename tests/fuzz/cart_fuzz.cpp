@@ -43,28 +43,26 @@ void CheckIndexFrame() {
         }
 }
 
-void ApplyKeys(uint8_t k) {
-    Double.Held[VK_F2] = k & 0x01;
-    Double.Held[VK_LEFT] = k & 0x02;
-    Double.Held[VK_RIGHT] = k & 0x04;
-    Double.Held[VK_CONTROL] = k & 0x08;
+// The input's key byte as held keys.
+uint16_t KeysOf(uint8_t k) {
     const int stick = (k >> 4) & 3;
-    Double.JoyX = stick == 1 ? 0 : stick == 2 ? 65535 : 32768;
-    Double.JoyButtons = (k & 0x40) ? 1 : 0;
-    Double.Held[VK_ESCAPE] = k & 0x80;
+    return static_cast<uint16_t>(((k & 0x01) ? KeyF2 : 0) | ((k & 0x02) ? KeyLeft : 0) |
+                                 ((k & 0x04) ? KeyRight : 0) | ((k & 0x08) ? KeyCtrl : 0) |
+                                 (stick == 1   ? KeyJoyLeft
+                                  : stick == 2 ? KeyJoyRight
+                                               : 0) |
+                                 ((k & 0x40) ? KeyJoy1 : 0) | ((k & 0x80) ? KeyEsc : 0));
 }
 
 // The window turn: once in start-up, then at every frame end.
 void OnWindowTurn() {
     if (Run.Started) {
         CheckIndexFrame();
-        if (++Run.Frame >= Run.Frames) {
-            Shell.EmulationRunning = false;
-            return;
-        }
+        ++Run.Frame;
     }
     Run.Started = true;
-    ApplyKeys(static_cast<size_t>(Run.Frame) < Run.KeyCount ? Run.Keys[Run.Frame] : 0);
+    uint8_t k = static_cast<size_t>(Run.Frame) < Run.KeyCount ? Run.Keys[Run.Frame] : 0;
+    Double_HoldKeys(KeysOf(k));
 }
 
 }  // namespace
@@ -84,7 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Double.JoystickPresent = setup & 1;
     Double.FrameCostMs = 5;
     Double.FrameHook = OnWindowTurn;
-    Form_Load();
+    Form_StartUp();
+    Machine_StartClock();
+    while (Shell.EmulationRunning && Run.Frame < Run.Frames) Machine_RunFrame();
     CheckIndexFrame();
     return 0;
 }
