@@ -1,4 +1,7 @@
 // The instruction set by operation number, reset and the NMI.
+#include <algorithm>
+#include <iterator>
+
 #include "cpu/addressing.h"
 #include "cpu/dispatch.h"
 #include "cpu/m6502.h"
@@ -13,6 +16,8 @@ void Cpu_Reset() {
     Cpu.RegP = FlagOne;
     Cpu.RegS = 0xFF;
     Cpu.RegPC = Cpu_ReadWordHighFirst(0xFFFC);
+    // A new program: what the fast-forward learnt about the last one is void.
+    std::fill(std::begin(Machine_NotIdleLoop), std::end(Machine_NotIdleLoop), 0);
 }
 
 // Taken whatever I holds; RegP is pushed as it is, B included.
