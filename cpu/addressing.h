@@ -1,7 +1,6 @@
 // The hot helpers of the processor, inline so that the machine loop's dispatch
-// can use them without calls: bus access, the N/Z rule, the stack and the
-// addressing step. Cpu_ResolveAddress and Cpu_SetNZ are their out-of-line
-// forms.
+// can use them without calls: the N/Z rule, the stack and the addressing step.
+// Memory is reached through Bus_Read and Bus_Write, themselves inline.
 #pragma once
 
 #include <cstdint>
@@ -21,30 +20,15 @@
 #define CPU_INLINE inline
 #endif
 
-// The bus itself; inline, with console RAM and the program windows decoded
-// before any port.
-CPU_INLINE uint8_t Cpu_Read(int32_t address) {
-    return Bus_Read(address);
-}
-// Bus_Write with the console-RAM case decoded here, so that it stays inline in
-// the dispatch.
-CPU_INLINE void Cpu_Write(int32_t address, uint8_t value) {
-    if (static_cast<uint32_t>(address) < 0x2000u) {
-        Bus.WorkRam[address & 0x7FF] = value;
-        return;
-    }
-    Bus_WritePorts(address, value);
-}
-
 // Two bytes read high first, as the hardware's vector and pointer fetches do:
 // the order matters when one of them is a port.
 CPU_INLINE int32_t Cpu_ReadWordHighFirst(int32_t address) {
-    int32_t high = Cpu_Read(address + 1);
-    int32_t low = Cpu_Read(address);
+    int32_t high = Bus_Read(address + 1);
+    int32_t low = Bus_Read(address);
     return high * 256 + low;
 }
 
-CPU_INLINE void Cpu_SetNZFast(uint8_t value) {
+CPU_INLINE void Cpu_SetNZ(uint8_t value) {
     Cpu.RegP = static_cast<uint8_t>((Cpu.RegP & ~(FlagN | FlagZ)) | (value & FlagN) |
                                     (value == 0 ? FlagZ : 0));
 }
@@ -87,8 +71,8 @@ CPU_INLINE void Cpu_ResolveMode(uint8_t mode, uint8_t baseCycles) {
             break;
         case ModeAbsX: {
             // The one absolute form that fetches its low byte first.
-            int32_t low = Cpu_Read(pc);
-            int32_t high = Cpu_Read(pc + 1);
+            int32_t low = Bus_Read(pc);
+            int32_t high = Bus_Read(pc + 1);
             Cpu.RegPC = pc + 2;
             int32_t base = high * 256 + low;
             Cpu_ChargePageCross(baseCycles, base, Cpu.RegX, 4);
@@ -122,13 +106,13 @@ CPU_INLINE void Cpu_ResolveMode(uint8_t mode, uint8_t baseCycles) {
         case ModeZpXInd: {
             // The pointer wraps in the zero page, but its second byte at $FF
             // comes from $0100.
-            int32_t p = (Cpu_Read(pc) + Cpu.RegX) & 0xFF;
+            int32_t p = (Bus_Read(pc) + Cpu.RegX) & 0xFF;
             Cpu.RegPC = pc + 1;
             Cpu.EffAddr = Cpu_ReadWordHighFirst(p);
             break;
         }
         case ModeZpIndY: {
-            int32_t p = Cpu_Read(pc);
+            int32_t p = Bus_Read(pc);
             Cpu.RegPC = pc + 1;
             int32_t base = Cpu_ReadWordHighFirst(p);
             Cpu_ChargePageCross(baseCycles, base, Cpu.RegY, 5);
@@ -136,38 +120,39 @@ CPU_INLINE void Cpu_ResolveMode(uint8_t mode, uint8_t baseCycles) {
             break;
         }
         case ModeZpInd: {
-            int32_t p = Cpu_Read(pc);
+            int32_t p = Bus_Read(pc);
             Cpu.RegPC = pc + 1;
             Cpu.EffAddr = Cpu_ReadWordHighFirst(p);
             break;
         }
         case ModeRel:
-            Cpu.EffAddr = static_cast<int8_t>(Cpu_Read(pc));
+            Cpu.EffAddr = static_cast<int8_t>(Bus_Read(pc));
             Cpu.RegPC = pc + 1;
             break;
         case ModeZp:
-            Cpu.EffAddr = Cpu_Read(pc);
+            Cpu.EffAddr = Bus_Read(pc);
             Cpu.RegPC = pc + 1;
             break;
         case ModeZpX:
-            Cpu.EffAddr = (Cpu_Read(pc) + Cpu.RegX) & 0xFF;
+            Cpu.EffAddr = (Bus_Read(pc) + Cpu.RegX) & 0xFF;
             Cpu.RegPC = pc + 1;
             break;
         case ModeZpY:
             // Not wrapped: $F0,Y with Y = $20 is $0110.
-            Cpu.EffAddr = Cpu_Read(pc) + Cpu.RegY;
+            Cpu.EffAddr = Bus_Read(pc) + Cpu.RegY;
             Cpu.RegPC = pc + 1;
             break;
         default: break;
     }
 }
 
-// The addressing step of the current instruction. With Opcode >= 0 (the
+// The addressing step of the instruction running: reads the operand bytes at
+// RegPC, moves RegPC past them and sets EffAddr. With Opcode >= 0 (the
 // dispatch, one instance per opcode) mode and base count are constants and the
 // step compiles down to that one mode; with Opcode = -1 (Cpu_Execute) they
 // come from the tables for Cpu.Opcode.
 template <int Opcode>
-CPU_INLINE void Cpu_Resolve() {
+CPU_INLINE void Cpu_ResolveAddress() {
     if constexpr (Opcode < 0) {
         Cpu_ResolveMode(Ops.OpMode[Cpu.Opcode], Ops.OpCycles[Cpu.Opcode]);
     } else {
@@ -178,6 +163,6 @@ CPU_INLINE void Cpu_Resolve() {
 // The operand of a reading operation: resolve, then one read at EffAddr.
 template <int Opcode>
 CPU_INLINE uint8_t Cpu_ReadOperand() {
-    Cpu_Resolve<Opcode>();
-    return Cpu_Read(Cpu.EffAddr);
+    Cpu_ResolveAddress<Opcode>();
+    return Bus_Read(Cpu.EffAddr);
 }

@@ -1,7 +1,6 @@
-// The dispatch of one fetched opcode on its operation number. The short
-// operations (flag clears and sets, JMP, the loads, NOP, ORA and the stores)
-// are written out here, in the machine loop; every other operation is a
-// procedure of cpu/operations.h.
+// The dispatch of one fetched opcode on its operation number. Every operation
+// is a procedure of cpu/operations.h (or, for the flag and transfer forms, a
+// helper there), inlined into the machine loop.
 //
 // Cpu_Dispatch switches on the opcode itself and runs an instance of
 // Cpu_RunOperation made for that opcode, so the operation, its addressing mode
@@ -20,39 +19,14 @@
 template <int Opcode = -1>
 CPU_INLINE void Cpu_RunOperation(uint8_t operation) {
     switch (operation) {
-        // The short operations.
-        case OpJMP:
-            Cpu_Resolve<Opcode>();
-            Cpu.RegPC = Cpu.EffAddr;
-            break;
-        case OpLDA:
-            Cpu.RegA = Cpu_ReadOperand<Opcode>();
-            Cpu_SetNZFast(Cpu.RegA);
-            break;
-        case OpLDX:
-            Cpu.RegX = Cpu_ReadOperand<Opcode>();
-            Cpu_SetNZFast(Cpu.RegX);
-            break;
-        case OpLDY:
-            Cpu.RegY = Cpu_ReadOperand<Opcode>();
-            Cpu_SetNZFast(Cpu.RegY);
-            break;
-        case OpSTA:
-            Cpu_Resolve<Opcode>();
-            Cpu_Write(Cpu.EffAddr, Cpu.RegA);
-            break;
-        case OpSTX:
-            Cpu_Resolve<Opcode>();
-            Cpu_Write(Cpu.EffAddr, Cpu.RegX);
-            break;
-        case OpSTY:
-            Cpu_Resolve<Opcode>();
-            Cpu_Write(Cpu.EffAddr, Cpu.RegY);
-            break;
-        case OpORA:
-            Cpu.RegA |= Cpu_ReadOperand<Opcode>();
-            Cpu_SetNZFast(Cpu.RegA);
-            break;
+        case OpJMP: Cpu_OpJmp<Opcode>(); break;
+        case OpLDA: Cpu_OpLda<Opcode>(); break;
+        case OpLDX: Cpu_OpLdx<Opcode>(); break;
+        case OpLDY: Cpu_OpLdy<Opcode>(); break;
+        case OpSTA: Cpu_OpSta<Opcode>(); break;
+        case OpSTX: Cpu_OpStx<Opcode>(); break;
+        case OpSTY: Cpu_OpSty<Opcode>(); break;
+        case OpORA: Cpu_OpOra<Opcode>(); break;
         case OpNOP: break;  // consumes only its opcode byte, whatever its mode
         case OpCLC: Cpu_ClearFlag(FlagC); break;
         case OpCLD: Cpu_ClearFlag(FlagD); break;
@@ -62,7 +36,6 @@ CPU_INLINE void Cpu_RunOperation(uint8_t operation) {
         case OpSED: Cpu_SetFlag(FlagD); break;
         case OpSEI: Cpu_SetFlag(FlagI); break;
 
-        // Procedures.
         case OpADC: Cpu_OpAdc<Opcode>(); break;
         case OpAND: Cpu_OpAnd<Opcode>(); break;
         case OpASL: Cpu_OpAsl<Opcode>(); break;

@@ -95,8 +95,6 @@ extern int32_t Machine_NotIdleLoop[IdleLoopCacheSize];
 void Machine_FastForwardIdleLoop(int32_t branchAt);
 
 void Cpu_BuildOpcodeTable();
-void Cpu_ResolveAddress(uint8_t opcode);
-void Cpu_SetNZ(uint8_t value);
 void Cpu_Reset();
 void Cpu_Nmi();
 // Runs one operation for the opcode already fetched into Cpu.Opcode.

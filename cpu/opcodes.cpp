@@ -1,4 +1,4 @@
-// The processor state, the opcode table and the addressing step.
+// The processor state and the opcode table.
 #include "cpu/addressing.h"
 #include "cpu/m6502.h"
 #include "cpu/opcode_grid.h"
@@ -12,13 +12,4 @@ void Cpu_BuildOpcodeTable() {
         Ops.OpOperation[op] = opcode_grid::OperationGrid[op];
         Ops.OpMode[op] = opcode_grid::ModeGrid[op];
     }
-}
-
-// The page-crossing test keys on the base count of the instruction running.
-void Cpu_ResolveAddress(uint8_t opcode) {
-    Cpu_ResolveMode(Ops.OpMode[opcode], Ops.OpCycles[Cpu.Opcode]);
-}
-
-void Cpu_SetNZ(uint8_t value) {
-    Cpu_SetNZFast(value);
 }

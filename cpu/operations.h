@@ -13,47 +13,47 @@
 template <int Opcode>
 CPU_INLINE void Cpu_OpLda() {
     Cpu.RegA = Cpu_ReadOperand<Opcode>();
-    Cpu_SetNZFast(Cpu.RegA);
+    Cpu_SetNZ(Cpu.RegA);
 }
 template <int Opcode>
 CPU_INLINE void Cpu_OpLdx() {
     Cpu.RegX = Cpu_ReadOperand<Opcode>();
-    Cpu_SetNZFast(Cpu.RegX);
+    Cpu_SetNZ(Cpu.RegX);
 }
 template <int Opcode>
 CPU_INLINE void Cpu_OpLdy() {
     Cpu.RegY = Cpu_ReadOperand<Opcode>();
-    Cpu_SetNZFast(Cpu.RegY);
+    Cpu_SetNZ(Cpu.RegY);
 }
 template <int Opcode>
 CPU_INLINE void Cpu_OpSta() {
-    Cpu_Resolve<Opcode>();
-    Cpu_Write(Cpu.EffAddr, Cpu.RegA);
+    Cpu_ResolveAddress<Opcode>();
+    Bus_Write(Cpu.EffAddr, Cpu.RegA);
 }
 template <int Opcode>
 CPU_INLINE void Cpu_OpStx() {
-    Cpu_Resolve<Opcode>();
-    Cpu_Write(Cpu.EffAddr, Cpu.RegX);
+    Cpu_ResolveAddress<Opcode>();
+    Bus_Write(Cpu.EffAddr, Cpu.RegX);
 }
 template <int Opcode>
 CPU_INLINE void Cpu_OpSty() {
-    Cpu_Resolve<Opcode>();
-    Cpu_Write(Cpu.EffAddr, Cpu.RegY);
+    Cpu_ResolveAddress<Opcode>();
+    Bus_Write(Cpu.EffAddr, Cpu.RegY);
 }
 template <int Opcode>
 CPU_INLINE void Cpu_OpOra() {
     Cpu.RegA |= Cpu_ReadOperand<Opcode>();
-    Cpu_SetNZFast(Cpu.RegA);
+    Cpu_SetNZ(Cpu.RegA);
 }
 template <int Opcode>
 CPU_INLINE void Cpu_OpAnd() {
     Cpu.RegA &= Cpu_ReadOperand<Opcode>();
-    Cpu_SetNZFast(Cpu.RegA);
+    Cpu_SetNZ(Cpu.RegA);
 }
 template <int Opcode>
 CPU_INLINE void Cpu_OpEor() {
     Cpu.RegA ^= Cpu_ReadOperand<Opcode>();
-    Cpu_SetNZFast(Cpu.RegA);
+    Cpu_SetNZ(Cpu.RegA);
 }
 template <int Opcode>
 CPU_INLINE void Cpu_OpBit() {
@@ -64,7 +64,7 @@ CPU_INLINE void Cpu_OpBit() {
 }
 template <int Opcode>
 CPU_INLINE void Cpu_OpJmp() {
-    Cpu_Resolve<Opcode>();
+    Cpu_ResolveAddress<Opcode>();
     Cpu.RegPC = Cpu.EffAddr;
 }
 
@@ -94,7 +94,7 @@ CPU_INLINE void Cpu_AddWithCarry(uint8_t m, bool subtract) {
     }
     Cpu.RegP = p;
     Cpu.RegA = static_cast<uint8_t>(r);
-    Cpu_SetNZFast(Cpu.RegA);
+    Cpu_SetNZ(Cpu.RegA);
 }
 template <int Opcode>
 CPU_INLINE void Cpu_OpAdc() {
@@ -109,7 +109,7 @@ template <int Opcode>
 CPU_INLINE void Cpu_Compare(uint8_t reg) {
     int32_t d = reg + 256 - Cpu_ReadOperand<Opcode>();
     Cpu.RegP = static_cast<uint8_t>((Cpu.RegP & ~FlagC) | (d > 0xFF ? FlagC : 0));
-    Cpu_SetNZFast(static_cast<uint8_t>(d));
+    Cpu_SetNZ(static_cast<uint8_t>(d));
 }
 template <int Opcode>
 CPU_INLINE void Cpu_OpCmp() {
@@ -131,10 +131,10 @@ CPU_INLINE void Cpu_OpCpy() {
 // the value written.
 template <int Opcode>
 CPU_INLINE void Cpu_StepMemory(int32_t delta) {
-    Cpu_Resolve<Opcode>();
-    uint8_t m = Cpu_Read(Cpu.EffAddr);
-    Cpu_Write(Cpu.EffAddr, static_cast<uint8_t>(m + delta));
-    Cpu_SetNZFast(Cpu_Read(Cpu.EffAddr));
+    Cpu_ResolveAddress<Opcode>();
+    uint8_t m = Bus_Read(Cpu.EffAddr);
+    Bus_Write(Cpu.EffAddr, static_cast<uint8_t>(m + delta));
+    Cpu_SetNZ(Bus_Read(Cpu.EffAddr));
 }
 template <int Opcode>
 CPU_INLINE void Cpu_OpInc() {
@@ -147,7 +147,7 @@ CPU_INLINE void Cpu_OpDec() {
 
 CPU_INLINE void Cpu_StepRegister(uint8_t& reg, int32_t delta) {
     reg = static_cast<uint8_t>(reg + delta);
-    Cpu_SetNZFast(reg);
+    Cpu_SetNZ(reg);
 }
 CPU_INLINE void Cpu_OpInx() {
     Cpu_StepRegister(Cpu.RegX, 1);
@@ -195,15 +195,15 @@ CPU_INLINE uint8_t Cpu_Shift(uint8_t value, int kind) {
     }
     uint8_t result = static_cast<uint8_t>(r);
     Cpu.RegP = static_cast<uint8_t>((Cpu.RegP & ~FlagC) | carryOut);
-    Cpu_SetNZFast(result);
+    Cpu_SetNZ(result);
     return result;
 }
 // Read once, write once: no second write of the old value.
 template <int Opcode>
 CPU_INLINE void Cpu_ShiftMemory(int kind) {
-    Cpu_Resolve<Opcode>();
-    uint8_t m = Cpu_Read(Cpu.EffAddr);
-    Cpu_Write(Cpu.EffAddr, Cpu_Shift(m, kind));
+    Cpu_ResolveAddress<Opcode>();
+    uint8_t m = Bus_Read(Cpu.EffAddr);
+    Bus_Write(Cpu.EffAddr, Cpu_Shift(m, kind));
 }
 template <int Opcode>
 CPU_INLINE void Cpu_OpAsl() {
@@ -245,7 +245,7 @@ CPU_INLINE void Cpu_Branch(bool taken, int32_t takenExtra) {
         Cpu.RegPC += 1;
         return;
     }
-    Cpu_Resolve<Opcode>();
+    Cpu_ResolveAddress<Opcode>();
     Cpu.RegPC += Cpu.EffAddr;
     Machine.CycleCount += takenExtra;
 }
@@ -297,7 +297,7 @@ CPU_INLINE void Cpu_SetFlag(uint8_t flag) {
 
 CPU_INLINE void Cpu_Transfer(uint8_t& to, uint8_t from) {
     to = from;
-    Cpu_SetNZFast(to);
+    Cpu_SetNZ(to);
 }
 
 // --- Stack, subroutines, interrupts ---------------------------------------------------
@@ -322,7 +322,7 @@ CPU_INLINE void Cpu_OpJsr() {
     Cpu.RegPC += 1;
     Cpu_PushPC();
     Cpu.RegPC -= 1;
-    Cpu_Resolve<Opcode>();
+    Cpu_ResolveAddress<Opcode>();
     Cpu.RegPC = Cpu.EffAddr;
 }
 CPU_INLINE void Cpu_OpRts() {
