@@ -3,7 +3,7 @@
 #include "cpu/m6502.h"
 #include "hardware/nes_hardware.h"
 #include "platform/declares.h"
-#include "shell/blank_background.h"
+#include "shell/shell_state.h"
 #include "sound/sound_emulation.h"
 
 MachineState Machine;

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "hardware/nes_hardware.h"
-#include "shell/blank_background.h"
+#include "shell/shell_state.h"
 
 RenderState Render;
 uint8_t PatternDecode[256 * 256 * 8];

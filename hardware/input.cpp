@@ -46,8 +46,8 @@ void Input_Poll() {
 
     // Keeps the pointer still over the picture. Adding a whole 10 after the
     // halves-to-even rounding gives the same pixel as rounding the sum.
-    SetCursorPos(Shell_TwipsToPixels(Shell.GameScrnLeft) + PointerInsetPx,
-                 Shell_TwipsToPixels(Shell.GameScrnTop) + PointerInsetPx);
+    SetCursorPos(Shell_TwipsToPixels(Form.GameScrnLeft) + PointerInsetPx,
+                 Shell_TwipsToPixels(Form.GameScrnTop) + PointerInsetPx);
 
     // The unload handler runs inside this call; the loop stops at the frame end.
     if (KeyPressed(VK_ESCAPE)) Window_RequestClose();
@@ -65,7 +65,7 @@ void Input_PulseStart() {
 
 // Adds the joystick to what the keys set; it never undoes a key.
 void Input_PollJoystick() {
-    JOYINFOEX& info = Shell.JoystickInfo;
+    JOYINFOEX& info = Form.JoystickInfo;
     info.dwSize = sizeof(JOYINFOEX);
     info.dwFlags = JOY_RETURNALL;
     joyGetPosEx(0, &info);  // a failed query leaves the record centred, no buttons

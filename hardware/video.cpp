@@ -45,8 +45,8 @@ void Video_PresentFrame() {
     }
 
     // The whole frame, scaled to fill the picture area exactly.
-    int32_t width = Shell_TwipsToPixels(Shell.GameScrnWidth);
-    int32_t height = Shell_TwipsToPixels(Shell.GameScrnHeight);
+    int32_t width = Shell_TwipsToPixels(Form.GameScrnWidth);
+    int32_t height = Shell_TwipsToPixels(Form.GameScrnHeight);
     StretchDIBits(0, 0, width, height, 0, 0, FrameWidth, FrameHeight, Video.RgbFrame,
-                  &Shell.FrameBitmapInfo, DIB_RGB_COLORS, SRCCOPY);
+                  &Form.FrameBitmapInfo, DIB_RGB_COLORS, SRCCOPY);
 }

@@ -9,6 +9,7 @@
 #include "sound/sound_emulation.h"
 
 ShellState Shell;
+FormState Form;
 
 const char* const WindowTitle = "Quorix";
 const char* const InstructionText =
@@ -26,8 +27,8 @@ constexpr float FirstWidthTwips = 4290;
 constexpr float FirstHeightTwips = 5235;
 
 void PlaceWindow() {
-    Window_Move(Shell_TwipsToPixels(Shell.FormLeft), Shell_TwipsToPixels(Shell.FormTop),
-                Shell_TwipsToPixels(Shell.FormWidth), Shell_TwipsToPixels(Shell.FormHeight));
+    Window_Move(Shell_TwipsToPixels(Form.FormLeft), Shell_TwipsToPixels(Form.FormTop),
+                Shell_TwipsToPixels(Form.FormWidth), Shell_TwipsToPixels(Form.FormHeight));
 }
 
 }  // namespace
@@ -41,19 +42,19 @@ void Form_StartUp() {
     MessageBox(InstructionText, WindowTitle);  // 1
 
     Window_SetUnloadHandler(Form_Unload);  // 2
-    Shell.FormWidth = FirstWidthTwips;
-    Shell.FormHeight = FirstHeightTwips;
-    Shell.FormLeft = (Screen_WidthPx() * TwipsPerPixel - FirstWidthTwips) / 2;
-    Shell.FormTop = (Screen_HeightPx() * TwipsPerPixel - FirstHeightTwips) / 2;
-    Window_Show(Shell_TwipsToPixels(Shell.FormWidth), Shell_TwipsToPixels(Shell.FormHeight));
+    Form.FormWidth = FirstWidthTwips;
+    Form.FormHeight = FirstHeightTwips;
+    Form.FormLeft = (Screen_WidthPx() * TwipsPerPixel - FirstWidthTwips) / 2;
+    Form.FormTop = (Screen_HeightPx() * TwipsPerPixel - FirstHeightTwips) / 2;
+    Window_Show(Shell_TwipsToPixels(Form.FormWidth), Shell_TwipsToPixels(Form.FormHeight));
 
     Shell.EmulationRunning = true;  // 3
     Ppu.FirstWrite = true;
 
     Sound_AllNotesOff();  // 4
 
-    Shell.FormLeft = 0;  // 5
-    Shell.FormTop = 0;
+    Form.FormLeft = 0;  // 5
+    Form.FormTop = 0;
     PlaceWindow();
 
     for (int i = 0; i <= 30; ++i) Shell.BitValue[i] = static_cast<int32_t>(1u << i);  // 6
@@ -65,29 +66,29 @@ void Form_StartUp() {
     Sound_Init();               // 11
     Cpu_BuildOpcodeTable();     // 12
 
-    Shell.JoystickInfo.dwSize = sizeof(JOYINFOEX);  // 13
-    Shell.JoystickInfo.dwFlags = JOY_RETURNALL;
-    if (joyGetPosEx(0, &Shell.JoystickInfo) == JOYERR_NOERROR) Shell.JoystickPresent = true;
+    Form.JoystickInfo.dwSize = sizeof(JOYINFOEX);  // 13
+    Form.JoystickInfo.dwFlags = JOY_RETURNALL;
+    if (joyGetPosEx(0, &Form.JoystickInfo) == JOYERR_NOERROR) Shell.JoystickPresent = true;
 
-    Shell.FormWidth = static_cast<float>(Screen_WidthPx() * TwipsPerPixel);  // 14
-    Shell.FormHeight = static_cast<float>(Screen_HeightPx() * TwipsPerPixel);
+    Form.FormWidth = static_cast<float>(Screen_WidthPx() * TwipsPerPixel);  // 14
+    Form.FormHeight = static_cast<float>(Screen_HeightPx() * TwipsPerPixel);
     PlaceWindow();
 
-    Shell.GameScrnWidth = static_cast<float>(Shell.FormWidth / 1.5);  // 15
-    Shell.GameScrnHeight = static_cast<float>(Shell.FormHeight / 1.1);
+    Form.GameScrnWidth = static_cast<float>(Form.FormWidth / 1.5);  // 15
+    Form.GameScrnHeight = static_cast<float>(Form.FormHeight / 1.1);
 
-    Shell.GameScrnLeft = Shell.FormWidth / 2 - Shell.GameScrnWidth / 2;  // 16
-    Shell.GameScrnTop = Shell.FormHeight / 2 - Shell.GameScrnHeight / 2;
-    GameScrn_Place(Shell_TwipsToPixels(Shell.GameScrnLeft), Shell_TwipsToPixels(Shell.GameScrnTop),
-                   Shell_TwipsToPixels(Shell.GameScrnWidth),
-                   Shell_TwipsToPixels(Shell.GameScrnHeight));
+    Form.GameScrnLeft = Form.FormWidth / 2 - Form.GameScrnWidth / 2;  // 16
+    Form.GameScrnTop = Form.FormHeight / 2 - Form.GameScrnHeight / 2;
+    GameScrn_Place(Shell_TwipsToPixels(Form.GameScrnLeft), Shell_TwipsToPixels(Form.GameScrnTop),
+                   Shell_TwipsToPixels(Form.GameScrnWidth),
+                   Shell_TwipsToPixels(Form.GameScrnHeight));
 
-    Shell.FrameBitmapInfo = {};  // 17
-    Shell.FrameBitmapInfo.biWidth = 256;
-    Shell.FrameBitmapInfo.biHeight = -240;
-    Shell.FrameBitmapInfo.biSize = sizeof(BITMAPINFOHEADER);
-    Shell.FrameBitmapInfo.biBitCount = 32;
-    Shell.FrameBitmapInfo.biPlanes = 1;
+    Form.FrameBitmapInfo = {};  // 17
+    Form.FrameBitmapInfo.biWidth = 256;
+    Form.FrameBitmapInfo.biHeight = -240;
+    Form.FrameBitmapInfo.biSize = sizeof(BITMAPINFOHEADER);
+    Form.FrameBitmapInfo.biBitCount = 32;
+    Form.FrameBitmapInfo.biPlanes = 1;
 
     DoEvents();  // 18
 }

@@ -4,12 +4,11 @@
 #include <cstdint>
 
 #include "platform/declares.h"
+#include "shell/shell_state.h"
 
-struct ShellState {
-    bool EmulationRunning;
-    int32_t BitValue[31];
+// The window: its records for the platform and its geometry.
+struct FormState {
     JOYINFOEX JoystickInfo;
-    bool JoystickPresent;
     BITMAPINFOHEADER FrameBitmapInfo;
     // Window geometry in twips (15 twips a pixel).
     float FormLeft;
@@ -22,7 +21,7 @@ struct ShellState {
     float GameScrnWidth;
     float GameScrnHeight;
 };
-extern ShellState Shell;
+extern FormState Form;
 
 extern const char* const InstructionText;
 extern const char* const WindowTitle;

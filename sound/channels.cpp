@@ -4,7 +4,7 @@
 
 #include "cpu/m6502.h"
 #include "hardware/nes_hardware.h"
-#include "shell/blank_background.h"
+#include "shell/shell_state.h"
 #include "sound/sound_emulation.h"
 
 SoundState Sound;

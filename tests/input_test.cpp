@@ -22,12 +22,12 @@ constexpr Pad Resting = {R, R, 0, P, P, P, P, P};
 // GameSCRN placed as start-up places it on a 1024 x 768 screen.
 void ResetWithScreenGeometry() {
     ResetAllModules();
-    Shell.FormWidth = static_cast<float>(1024 * TwipsPerPixel);
-    Shell.FormHeight = static_cast<float>(768 * TwipsPerPixel);
-    Shell.GameScrnWidth = static_cast<float>(Shell.FormWidth / 1.5);
-    Shell.GameScrnHeight = static_cast<float>(Shell.FormHeight / 1.1);
-    Shell.GameScrnLeft = Shell.FormWidth / 2 - Shell.GameScrnWidth / 2;
-    Shell.GameScrnTop = Shell.FormHeight / 2 - Shell.GameScrnHeight / 2;
+    Form.FormWidth = static_cast<float>(1024 * TwipsPerPixel);
+    Form.FormHeight = static_cast<float>(768 * TwipsPerPixel);
+    Form.GameScrnWidth = static_cast<float>(Form.FormWidth / 1.5);
+    Form.GameScrnHeight = static_cast<float>(Form.FormHeight / 1.1);
+    Form.GameScrnLeft = Form.FormWidth / 2 - Form.GameScrnWidth / 2;
+    Form.GameScrnTop = Form.FormHeight / 2 - Form.GameScrnHeight / 2;
 }
 
 void AttachJoystick(uint32_t x, uint32_t y, uint32_t buttons) {
@@ -150,8 +150,8 @@ TEST(Input, JoystickThresholdsAreStrict) {
         AttachJoystick(c.x, c.y, c.buttons);
         Input_Poll();
         EXPECT_EQ(PadNow(), c.expected) << c.x << " " << c.y << " " << c.buttons;
-        EXPECT_EQ(Shell.JoystickInfo.dwSize, 52u);
-        EXPECT_EQ(Shell.JoystickInfo.dwFlags, JOY_RETURNALL);
+        EXPECT_EQ(Form.JoystickInfo.dwSize, 52u);
+        EXPECT_EQ(Form.JoystickInfo.dwFlags, JOY_RETURNALL);
     }
 }
 
@@ -175,9 +175,9 @@ TEST(Input, UnpluggedJoystickReadsCentredWithNoButtons) {
     Double.JoystickPresent = false;
     Input_Poll();
     EXPECT_EQ(PadNow(), Resting);
-    EXPECT_EQ(Shell.JoystickInfo.dwXpos, 32768u);
-    EXPECT_EQ(Shell.JoystickInfo.dwYpos, 32768u);
-    EXPECT_EQ(Shell.JoystickInfo.dwButtons, 0u);
+    EXPECT_EQ(Form.JoystickInfo.dwXpos, 32768u);
+    EXPECT_EQ(Form.JoystickInfo.dwYpos, 32768u);
+    EXPECT_EQ(Form.JoystickInfo.dwButtons, 0u);
 }
 
 TEST(Input, EscapeClosesWithinThePollAndTheJoystickIsStillRead) {

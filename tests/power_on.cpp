@@ -21,6 +21,7 @@ void ResetAllModules() {
     Midi = {};
     Sound = {};
     Shell = {};
+    Form = {};
     GameImage = {BuiltInProgram, GameProgramSize, BuiltInPattern};
     Cpu_TraceHook = nullptr;
     Double_Reset();

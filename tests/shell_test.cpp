@@ -53,23 +53,23 @@ TEST(Shell, StartUpLaysOutTheWindowAndRunsUntilClosed) {
 
     // 1024 x 768 pixels: the window is 15360 x 11520 twips, GameSCRN 10240 x
     // 10472.7 twips at 2560, 523.6.
-    EXPECT_FLOAT_EQ(Shell.FormWidth, 15360);
-    EXPECT_FLOAT_EQ(Shell.FormHeight, 11520);
-    EXPECT_FLOAT_EQ(Shell.GameScrnWidth, 10240);
-    EXPECT_NEAR(Shell.GameScrnHeight, 10472.727, 0.01);
-    EXPECT_FLOAT_EQ(Shell.GameScrnLeft, 2560);
-    EXPECT_NEAR(Shell.GameScrnTop, 523.636, 0.01);
+    EXPECT_FLOAT_EQ(Form.FormWidth, 15360);
+    EXPECT_FLOAT_EQ(Form.FormHeight, 11520);
+    EXPECT_FLOAT_EQ(Form.GameScrnWidth, 10240);
+    EXPECT_NEAR(Form.GameScrnHeight, 10472.727, 0.01);
+    EXPECT_FLOAT_EQ(Form.GameScrnLeft, 2560);
+    EXPECT_NEAR(Form.GameScrnTop, 523.636, 0.01);
 
     EXPECT_EQ(Shell.BitValue[0], 1);
     EXPECT_EQ(Shell.BitValue[30], 1 << 30);
-    EXPECT_EQ(Shell.FrameBitmapInfo.biSize, 40u);
-    EXPECT_EQ(Shell.FrameBitmapInfo.biWidth, 256);
-    EXPECT_EQ(Shell.FrameBitmapInfo.biHeight, -240);
-    EXPECT_EQ(Shell.FrameBitmapInfo.biPlanes, 1);
-    EXPECT_EQ(Shell.FrameBitmapInfo.biBitCount, 32);
+    EXPECT_EQ(Form.FrameBitmapInfo.biSize, 40u);
+    EXPECT_EQ(Form.FrameBitmapInfo.biWidth, 256);
+    EXPECT_EQ(Form.FrameBitmapInfo.biHeight, -240);
+    EXPECT_EQ(Form.FrameBitmapInfo.biPlanes, 1);
+    EXPECT_EQ(Form.FrameBitmapInfo.biBitCount, 32);
     EXPECT_FALSE(Shell.JoystickPresent);
-    EXPECT_EQ(Shell.JoystickInfo.dwSize, 52u);
-    EXPECT_EQ(Shell.JoystickInfo.dwFlags, 0xFFu);
+    EXPECT_EQ(Form.JoystickInfo.dwSize, 52u);
+    EXPECT_EQ(Form.JoystickInfo.dwFlags, 0xFFu);
 
     // Closed by the window system at the frame end: MIDI closes before the window.
     EXPECT_FALSE(Shell.EmulationRunning);

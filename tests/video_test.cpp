@@ -59,8 +59,8 @@ TEST(Video, WholeFrameIsScaledToThePictureArea) {
     };
     for (const Case& c : cases) {
         PpuPowerOn();
-        Shell.GameScrnWidth = c.scrnWidth;
-        Shell.GameScrnHeight = c.scrnHeight;
+        Form.GameScrnWidth = c.scrnWidth;
+        Form.GameScrnHeight = c.scrnHeight;
         Video_PresentFrame();
         const StretchCall& s = Double.LastStretch;
         EXPECT_EQ(s.destWidth, c.width) << c.screen;
@@ -72,7 +72,7 @@ TEST(Video, WholeFrameIsScaledToThePictureArea) {
         EXPECT_EQ(s.srcWidth, 256);
         EXPECT_EQ(s.srcHeight, 240);
         EXPECT_EQ(s.bits, Video.RgbFrame);
-        EXPECT_EQ(s.info, &Shell.FrameBitmapInfo);
+        EXPECT_EQ(s.info, &Form.FrameBitmapInfo);
         EXPECT_EQ(s.usage, DIB_RGB_COLORS);
         EXPECT_EQ(s.rop, SRCCOPY);
     }

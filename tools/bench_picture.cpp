@@ -31,8 +31,8 @@ uint8_t NextNoise() {
 void BuildBusyFrame(uint8_t mask) {
     Double.RecordCalls = false;
     for (int i = 0; i <= 30; ++i) Shell.BitValue[i] = static_cast<int32_t>(1u << i);
-    Shell.GameScrnWidth = 10240.0f;
-    Shell.GameScrnHeight = 10472.7f;
+    Form.GameScrnWidth = 10240.0f;
+    Form.GameScrnHeight = 10472.7f;
     Video_BuildColourTables();
     Ppu_BuildPatternDecode();
     Ppu_SetMirroring();
