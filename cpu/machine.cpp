@@ -214,8 +214,8 @@ void Machine_ScanlineEvents(int32_t line) {
     if (Machine_EventHook) Machine_EventHook(line);
     Ppu_DrawScanline(line);
     if (line >= NmiScanline) {
-        Ppu.PpuStatus = 0x80;
-        if (line == NmiScanline && (Ppu.PpuCtrl & 0x80)) Cpu_Nmi();
+        Ppu.PpuStatus = StatusVBlank;
+        if (line == NmiScanline && (Ppu.PpuCtrl & CtrlNmi)) Cpu_Nmi();
     }
     if (line == 0 || line == SecondSoundTick) Sound_Tick();
     if (line == StatusClearScanline) Ppu.PpuStatus = 0;

@@ -86,7 +86,7 @@ void Ppu_DrawScanline(int32_t line) {
     Ppu_SetMirroring();
     if (static_cast<uint32_t>(line) > LastVisibleLine) return;
     if (line == 0) std::memset(Render.IndexFrame, Backdrop, FramePixels);
-    if (line == LastVisibleLine) Ppu.PpuStatus |= 0x80;
+    if (line == LastVisibleLine) Ppu.PpuStatus |= StatusVBlank;
 
     // A mid-frame $2006 write leaves ScrollY relative to the line it was made
     // on, so early lines of the next frame can fall above the strip.
@@ -96,8 +96,8 @@ void Ppu_DrawScanline(int32_t line) {
 
     int32_t row = (e / 8) % 30;
     int32_t fineRow = e & 7;
-    int32_t patternBase = (Ppu.PpuCtrl & 0x10) ? 0x1000 : 0;
-    int32_t tableA = Ppu.PpuCtrl & 3;
+    int32_t patternBase = (Ppu.PpuCtrl & CtrlBackPatterns) ? 0x1000 : 0;
+    int32_t tableA = Ppu.PpuCtrl & CtrlNameTable;
     if (e >= 240) tableA ^= 2;  // the table below
     TableLine a = TableLineOf(Ppu.MirrorMap[tableA], row, fineRow, patternBase);
     TableLine b =

@@ -39,6 +39,18 @@ inline void Bus_Write(int32_t address, uint8_t value) {
 
 // --- Picture processor ports and video memory (ppu_ports.cpp) -----------------
 
+// The register bits, as the game's hw.inc names them on its side.
+constexpr uint8_t CtrlNameTable = 0x03;       // PpuCtrl: the background's name table
+constexpr uint8_t CtrlStep32 = 0x04;          // PpuCtrl: $2007 steps 32
+constexpr uint8_t CtrlSpritePatterns = 0x08;  // PpuCtrl: 8x8 sprites from $1000
+constexpr uint8_t CtrlBackPatterns = 0x10;    // PpuCtrl: background from $1000
+constexpr uint8_t CtrlTallSprites = 0x20;     // PpuCtrl: 8x16 sprites
+constexpr uint8_t CtrlNmi = 0x80;             // PpuCtrl: NMI at scanline 240
+constexpr uint8_t MaskSpritesLeft = 0x08;     // PpuMask: sprites also in columns 0-7
+constexpr uint8_t MaskShowSprites = 0x10;     // PpuMask: also lets $2006 move the scroll
+constexpr uint8_t StatusSpriteHit = 0x40;
+constexpr uint8_t StatusVBlank = 0x80;
+
 struct PpuState {
     uint8_t PpuCtrl;
     uint8_t PpuMask;
@@ -83,7 +95,7 @@ void Ppu_DrawSprites(int32_t line);
 // --- Colour tables and frame presentation (video.cpp) -------------------------
 
 struct VideoState {
-    uint8_t BaseColours[192];  // 64 reds, then 64 greens, then 64 blues
+    uint8_t BaseColours[192];   // 64 reds, then 64 greens, then 64 blues
     uint32_t ColourTable[256];  // 0x00RRGGBB, entry i = colour i mod 64
     uint32_t FramePalette[32];
     uint32_t RgbFrame[FramePixels];

@@ -7,9 +7,6 @@ PpuState Ppu;
 
 namespace {
 
-constexpr uint8_t VBlankBit = 0x80;
-constexpr uint8_t StepBit = 0x04;         // PpuCtrl: $2007 step 32
-constexpr uint8_t ShowSpritesBit = 0x10;  // PpuMask: also lets $2006 move the scroll
 constexpr int32_t VisibleLines = 240;
 
 bool InNameTables(int32_t address) {
@@ -23,14 +20,14 @@ uint8_t& NameTableByte(int32_t address) {
 }
 
 void StepVramAddr() {
-    int32_t step = (Ppu.PpuCtrl & StepBit) ? 32 : 1;
+    int32_t step = (Ppu.PpuCtrl & CtrlStep32) ? 32 : 1;
     Ppu.VramAddr = (Ppu.VramAddr + step) & 0x3FFF;
 }
 
 uint8_t ReadStatus() {
     uint8_t result = Ppu.PpuStatus | (Ppu.PpuLatch & 0x1F);
     Ppu.FirstWrite = true;
-    if (result & VBlankBit) Ppu.PpuStatus &= 0x60;
+    if (result & StatusVBlank) Ppu.PpuStatus &= 0x60;
     return result;
 }
 
@@ -69,7 +66,7 @@ void WriteAddress(uint8_t value) {
         Ppu.VramAddr = (Ppu.VramAddr & 0x7F00) | value;
         Ppu.FirstWrite = true;
     }
-    if (!(Ppu.PpuMask & ShowSpritesBit)) return;
+    if (!(Ppu.PpuMask & MaskShowSprites)) return;
     // The address doubles as the scroll: coarse column and row, fine row in
     // bits 12-14. The renderer adds the scanline, so a mid-frame write is taken
     // relative to the line it happens on, which can leave ScrollY negative.

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr uint8_t SpriteHitBit = 0x40;
 constexpr int32_t RightmostSpriteX = 247;  // X of 248 or more is not drawn at all
 constexpr uint64_t EveryByte = 0x0101010101010101ull;
 // Eight pixels are handled as one 64-bit word, the leftmost in its lowest byte.
@@ -50,13 +49,13 @@ uint64_t SpritesOnRow(int32_t line, int32_t height) {
 }  // namespace
 
 void Ppu_DrawSprites(int32_t line) {
-    if (!(Ppu.PpuMask & 0x10)) return;
+    if (!(Ppu.PpuMask & MaskShowSprites)) return;
     // No sprite starts above row 1, so row -1 (the call for scanline 0) is empty.
     if (static_cast<uint32_t>(line) >= FrameHeight) return;
 
-    int32_t height = (Ppu.PpuCtrl & 0x20) ? 16 : 8;
-    int32_t smallBase = (Ppu.PpuCtrl & 0x08) ? 0x1000 : 0;
-    int32_t leftmostX = (Ppu.PpuMask & 0x08) ? 0 : 8;
+    int32_t height = (Ppu.PpuCtrl & CtrlTallSprites) ? 16 : 8;
+    int32_t smallBase = (Ppu.PpuCtrl & CtrlSpritePatterns) ? 0x1000 : 0;
+    int32_t leftmostX = (Ppu.PpuMask & MaskSpritesLeft) ? 0 : 8;
     uint8_t* row = &Render.IndexFrame[line * FrameWidth];
     uint64_t onRow = SpritesOnRow(line, height);
     if (!onRow) return;
@@ -105,7 +104,7 @@ void Ppu_DrawSprites(int32_t line) {
             // background hides it; a behind sprite shows over backdrop only.
             uint64_t claims = opaque & ~(owned * 0xFF);
             uint64_t overBackground = NonZeroBytes(under);  // low two bits, 0 only for backdrop
-            if (n == 0 && (claims & overBackground)) Ppu.PpuStatus |= SpriteHitBit;
+            if (n == 0 && (claims & overBackground)) Ppu.PpuStatus |= StatusSpriteHit;
             uint64_t draws = inFront ? claims : claims & ~overBackground;
             under = (under & ~draws) | ((values + palette) & draws);
             owned |= opaque & EveryByte;
@@ -113,6 +112,6 @@ void Ppu_DrawSprites(int32_t line) {
             std::memcpy(owner, &owned, 8);
         }
         // Sprite 0 also raises the hit on its last row, over backdrop or not.
-        if (n == 0 && line == top + height - 1) Ppu.PpuStatus |= SpriteHitBit;
+        if (n == 0 && line == top + height - 1) Ppu.PpuStatus |= StatusSpriteHit;
     }
 }
