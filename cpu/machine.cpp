@@ -49,6 +49,9 @@ constexpr int IdleLoopMaxInstructions = 8;
 struct IdleLoop {
     int32_t Pc[IdleLoopMaxInstructions];
     int32_t Count;
+    int32_t Operand[IdleLoopMaxInstructions];  // memory operands outside the picture ports
+    int32_t OperandCount;
+    bool ReadsPicturePorts;
     uint8_t* Counter;  // the register stepped once an iteration, or null
     int32_t Step;      // +1 or -1, 0 without a counter
 };
@@ -74,6 +77,8 @@ bool InPlainMemory(int32_t from, int32_t to) {
 bool DecodeIdleLoop(int32_t target, int32_t branchAt, IdleLoop* loop) {
     if (!InPlainMemory(target, branchAt + 1)) return false;
     loop->Count = 0;
+    loop->OperandCount = 0;
+    loop->ReadsPicturePorts = false;
     loop->Counter = nullptr;
     loop->Step = 0;
     bool readsX = false, readsY = false;
@@ -117,9 +122,16 @@ bool DecodeIdleLoop(int32_t target, int32_t branchAt, IdleLoop* loop) {
                 if (mode == ModeImm) {
                     pc += 2;
                 } else if (mode == ModeZp) {
+                    loop->Operand[loop->OperandCount++] = Bus_Read(pc + 1);
                     pc += 2;
                 } else if (mode == ModeAbs) {
-                    if (ReadHasEffect(Bus_Read(pc + 1) | Bus_Read(pc + 2) << 8)) return false;
+                    int32_t address = Bus_Read(pc + 1) | Bus_Read(pc + 2) << 8;
+                    if (ReadHasEffect(address)) return false;
+                    // The picture ports are watched through PpuStatus, PpuLatch and FirstWrite.
+                    if (address >= 0x2000 && address < 0x4000)
+                        loop->ReadsPicturePorts = true;
+                    else
+                        loop->Operand[loop->OperandCount++] = address;
                     pc += 3;
                 } else {
                     return false;
@@ -161,49 +173,99 @@ int32_t CounterIterations(uint8_t v, int32_t step) {
 
 // The branch at branchAt has just jumped back to the loop's start. One
 // iteration is run here as the machine loop would run it (stopping where the
-// loop would end a scanline or leave the loop); if it left every register but
+// loop would end a scanline or leave the loop). If it left every register but
 // the counter, the flags and the ports as it found them, the next iterations
-// do exactly the same, and as many as end before the scanline does (and
-// before the counter's N or Z would change) are charged at once.
+// do exactly the same, so whole iterations are charged at once up to the one
+// that ends the scanline; the machine is put in the state after that
+// iteration's instruction that ends it, and the scanline's events run. When
+// they changed nothing the loop reads (no NMI, the same status and operands),
+// this goes on into the next scanline; the frame end is left to the machine
+// loop. It stops before the counter's N or Z would change.
 void Machine_FastForwardIdleLoop(int32_t branchAt) {
     if (!Machine_IdleFastForward || Cpu_TraceHook) return;
     if (Machine.CycleCount > Machine.CycleBudget) return;  // the branch ends the scanline
     IdleLoop loop;
-    int32_t start = Cpu.RegPC;
+    const int32_t start = Cpu.RegPC;
     if (!DecodeIdleLoop(start, branchAt, &loop)) {
         Machine_NotIdleLoop[branchAt & (IdleLoopCacheSize - 1)] = branchAt + 1;
         return;
     }
     const CpuState before = Cpu;
     const uint8_t status = Ppu.PpuStatus;
+    const uint8_t latch = Ppu.PpuLatch;
     const bool firstWrite = Ppu.FirstWrite;
     const int32_t startCycles = Machine.CycleCount;
+    CpuState after[IdleLoopMaxInstructions];  // after each instruction
+    int32_t cost[IdleLoopMaxInstructions];
     for (int i = 0; i < loop.Count; ++i) {
         if (Cpu.RegPC != loop.Pc[i]) return;  // a way out was taken
+        int32_t cycles = Machine.CycleCount;
         uint8_t op = Bus_Read(Cpu.RegPC);
         Cpu.RegPC += 1;
         Cpu.Opcode = op;
         Machine.CycleCount += Ops.OpCycles[op];
         Cpu_Execute(Ops.OpOperation[op]);
         if (Machine.CycleCount > Machine.CycleBudget) return;
+        after[i] = Cpu;
+        cost[i] = Machine.CycleCount - cycles;
     }
     if (Cpu.RegPC != start || Ppu.PpuStatus != status || Ppu.FirstWrite != firstWrite) return;
     if (Cpu.RegA != before.RegA || Cpu.RegS != before.RegS || Cpu.RegP != before.RegP) return;
-    int32_t iterations = 0x7FFFFFFF;
+    int32_t identical = 0x7FFFFFFF;  // iterations still to come that do the same
     uint8_t x = before.RegX, y = before.RegY;
     if (loop.Counter) {
-        uint8_t& start = loop.Counter == &Cpu.RegX ? x : y;
-        start = static_cast<uint8_t>(start + loop.Step);
-        iterations = CounterIterations(*loop.Counter, loop.Step);
+        uint8_t& stepped = loop.Counter == &Cpu.RegX ? x : y;
+        stepped = static_cast<uint8_t>(stepped + loop.Step);
+        identical = CounterIterations(*loop.Counter, loop.Step);
     }
     if (Cpu.RegX != x || Cpu.RegY != y) return;
-    int32_t cycles = Machine.CycleCount - startCycles;
-    if (cycles <= 0) return;
-    int32_t fit = (Machine.CycleBudget - Machine.CycleCount) / cycles;
-    if (fit < iterations) iterations = fit;
-    if (iterations <= 0) return;
-    Machine.CycleCount += iterations * cycles;
-    if (loop.Counter) *loop.Counter = static_cast<uint8_t>(*loop.Counter + iterations * loop.Step);
+    const int32_t period = Machine.CycleCount - startCycles;
+    if (period <= 0) return;
+    uint8_t operands[IdleLoopMaxInstructions];
+    for (int k = 0; k < loop.OperandCount; ++k) operands[k] = Bus_Read(loop.Operand[k]);
+
+    // The counter after `done` more iterations, from its value in `state`.
+    const CpuState atStart = Cpu;
+    auto place = [&](const CpuState& state, int32_t done) {
+        Cpu = state;
+        if (loop.Counter) *loop.Counter = static_cast<uint8_t>(*loop.Counter + done * loop.Step);
+    };
+    int32_t done = 0;
+    for (;;) {
+        int32_t fit = (Machine.CycleBudget - Machine.CycleCount) / period;
+        int32_t whole = fit < identical - done ? fit : identical - done;
+        Machine.CycleCount += whole * period;
+        done += whole;
+        if (done >= identical) {
+            place(atStart, done);
+            return;
+        }
+        // The next iteration ends the scanline at instruction j.
+        int32_t j = 0;
+        int32_t cycles = Machine.CycleCount + cost[0];
+        while (cycles <= Machine.CycleBudget) cycles += cost[++j];
+        place(after[j], done + 1);
+        Machine.CycleCount = cycles;
+        if (Machine.CurrentScanline == LastScanline) return;
+        const CpuState placed = Cpu;
+        Machine_ScanlineEvents(Machine.CurrentScanline);
+        Machine.CycleCount -= Machine.CycleBudget;
+        Machine.CycleBudget = ScanlineCycles;
+        if (!Shell.EmulationRunning || !Machine_IdleFastForward || Cpu_TraceHook) return;
+        if (Cpu.RegPC != placed.RegPC || Cpu.RegS != placed.RegS || Cpu.RegP != placed.RegP) return;
+        if (loop.ReadsPicturePorts &&
+            (Ppu.PpuStatus != status || Ppu.PpuLatch != latch || Ppu.FirstWrite != firstWrite))
+            return;
+        for (int k = 0; k < loop.OperandCount; ++k)
+            if (Bus_Read(loop.Operand[k]) != operands[k]) return;
+        // The rest of that iteration.
+        int32_t rest = 0;
+        for (int k = j + 1; k < loop.Count; ++k) rest += cost[k];
+        if (Machine.CycleCount + rest > Machine.CycleBudget) return;
+        Machine.CycleCount += rest;
+        done += 1;
+        place(atStart, done);
+    }
 }
 
 // --- Scanline events and the loop ----------------------------------------------
