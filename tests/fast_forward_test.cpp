@@ -26,14 +26,19 @@ uint64_t Mix(uint64_t h, uint64_t v) {
     return h ^ (h >> 29);
 }
 
+// Four lanes, so that hashing console RAM at every event stays cheap.
 uint64_t MixBytes(uint64_t h, const void* data, size_t size) {
     const uint8_t* p = static_cast<const uint8_t*>(data);
+    uint64_t lane[4] = {h, h + 1, h + 2, h + 3};
     size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        uint64_t w;
-        std::memcpy(&w, p + i, 8);
-        h = Mix(h, w);
+    for (; i + 32 <= size; i += 32) {
+        for (int k = 0; k < 4; ++k) {
+            uint64_t w;
+            std::memcpy(&w, p + i + k * 8, 8);
+            lane[k] = (lane[k] ^ w) * 0x9E3779B97F4A7C15ull;
+        }
     }
+    for (int k = 0; k < 4; ++k) h = Mix(h, lane[k]);
     for (; i < size; ++i) h = Mix(h, p[i]);
     return h;
 }
