@@ -26,9 +26,10 @@ cleanup() {
     rm -rf "$scratch"
 }
 trap cleanup EXIT
-# Made without a display, so that nothing asks questions on the screen.
+# Made without a display, so that nothing asks questions on the screen; the
+# registry reaches the disk when the prefix's server ends.
 if ! env -u DISPLAY timeout 300 wine wineboot -i >"$scratch/wineboot.log" 2>&1 ||
-    [ ! -f "$WINEPREFIX/system.reg" ]; then
+    ! timeout 60 wineserver -w || [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "windows: Wine tests SKIPPED: cannot make a Wine prefix:"
     tail -n 5 "$scratch/wineboot.log"
     exit 0

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # quorix.exe in a real window under Wine on a private Xvfb (1024 x 768):
 # the instruction box, the full-screen window with the picture area and Image1,
-# F2 starting a game, Right moving the ship, Escape ending with status 0.
+# F2 starting a game, Right moving the ship, Escape ending with status 0, and
+# on a second start Alt+F4 (a close from the window system) ending the same way.
 # Wine's sound drivers are turned off, so there is no MIDI device at all: the
 # game must run, silently.
 #   window_wine.sh WINE QUORIX.EXE WORKDIR     (screenshots are left in WORKDIR)
@@ -33,7 +34,8 @@ if [ -z "${WINEPREFIX:-}" ]; then
 fi
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     # Made without a display, so that nothing asks questions on the screen.
-    env -u DISPLAY timeout 180 "$wine" wineboot -i >"$work/wineboot.log" 2>&1 ||
+    env -u DISPLAY timeout 180 "$wine" wineboot -i >"$work/wineboot.log" 2>&1 &&
+        timeout 60 wineserver -w ||
         skip "cannot make a Wine prefix in $WINEPREFIX (see $work/wineboot.log)"
 fi
 
@@ -139,4 +141,22 @@ status=0
 wait "$GAME_PID" || status=$?
 GAME_PID=
 [ "$status" -eq 0 ] || fail "exit status $status after Escape"
-echo "PASS: box, full-screen window, F2 and Right, Escape with status 0 (no MIDI device)"
+echo "Escape: exit status 0"
+
+# A close from the window system (Alt+F4, the window menu's Close) runs the
+# unload handler from the message step, and the program ends the same way.
+"$wine" "$exe" >>"$work/quorix.log" 2>&1 &
+GAME_PID=$!
+wait_until 60 is_box || fail "no instruction box on the second start"
+xdotool key --window "$BOX" Return 2>/dev/null
+wait_until 30 is_game || fail "no full-screen window on the second start"
+xdotool mousemove 512 384 2>/dev/null
+sleep 2
+xdotool key alt+F4 2>/dev/null
+wait_until 30 exited || fail "still running 30 s after Alt+F4"
+status=0
+wait "$GAME_PID" || status=$?
+GAME_PID=
+[ "$status" -eq 0 ] || fail "exit status $status after Alt+F4"
+echo "Alt+F4: exit status 0"
+echo "PASS: box, full-screen window, F2 and Right, Escape and Alt+F4 with status 0 (no MIDI device)"
