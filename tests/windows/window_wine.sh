@@ -92,7 +92,8 @@ ship_x() {
                   if (n) printf "%d\n", s / n; else print -1 }'
 }
 
-"$wine" "$exe" >"$work/quorix.log" 2>&1 &
+# Wine's multimedia library traces its calls, to show what MIDI open returned.
+WINEDEBUG=-all,trace+winmm "$wine" "$exe" >"$work/quorix.log" 2>&1 &
 GAME_PID=$!
 
 wait_until 60 is_box || fail "no instruction box (a window titled Quorix) within 60 s"
@@ -142,6 +143,11 @@ wait "$GAME_PID" || status=$?
 GAME_PID=
 [ "$status" -eq 0 ] || fail "exit status $status after Escape"
 echo "Escape: exit status 0"
+# "trace:winmm:midiOutOpen => 2 hMidi=0000000000000000": no device, and the game played on.
+opened=$(grep -o 'midiOutOpen => [0-9]*' "$work/quorix.log" | head -n 1)
+[ -n "$opened" ] || fail "no trace of midiOutOpen in $work/quorix.log"
+[ "$opened" != "midiOutOpen => 0" ] || fail "a MIDI device opened with the sound drivers off"
+echo "MIDI: $opened (no device): the game ran silent"
 
 # A close from the window system (Alt+F4, the window menu's Close) runs the
 # unload handler from the message step, and the program ends the same way.
