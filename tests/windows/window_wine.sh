@@ -123,11 +123,17 @@ above 0.005 "$left" || fail "the window left of GameSCRN is not black"
 above 0.005 "$right" || fail "the window right of GameSCRN is not black"
 
 xdotool key F2 2>/dev/null
-sleep 3
+# The play field's score row (rows 5 to 18 of the picture) shows the game has begun.
+hud_shown() {
+    import -window root "$work/3-play.png"
+    above "$(mean "$work/3-play.png" 683x40+171+50)" 0.1
+}
+wait_until 20 hud_shown || fail "no score row 20 s after F2"
+sleep 2
 import -window root "$work/3-play.png"
 before=$(ship_x "$work/3-play.png")
 xdotool keydown Right 2>/dev/null
-sleep 1
+sleep 1.5
 xdotool keyup Right 2>/dev/null
 sleep 0.5
 import -window root "$work/4-right.png"
