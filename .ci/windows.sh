@@ -19,7 +19,10 @@ if ! command -v wine >/dev/null; then
     echo "windows: Wine tests SKIPPED: Wine is not installed (Debian packages wine, wine64)"
     exit 0
 fi
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/quorix-wine.XXXXXX")
+if ! scratch=$(mktemp -d "${TMPDIR:-/tmp}/quorix-wine.XXXXXX"); then
+    echo "windows: Wine tests SKIPPED: no scratch folder for a Wine prefix"
+    exit 0
+fi
 export WINEPREFIX=$scratch/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 cleanup() {
     wineserver -k 2>/dev/null || true
