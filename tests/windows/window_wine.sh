@@ -41,14 +41,22 @@ fi
 
 XVFB_PID=
 GAME_PID=
+# The prefix's server outlives its last program by a few seconds, keeping its
+# desktop on the display it was started with: a program started meanwhile on
+# another display would find no window system. So it is waited for before the
+# first start and ended (this prefix's only) before the display goes.
+end_wineserver() {
+    wineserver -k 2>/dev/null
+    timeout 30 wineserver -w 2>/dev/null
+}
 cleanup() {
     [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
+    end_wineserver
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
     wait 2>/dev/null
-    # Only this prefix's server; it would otherwise linger for a few seconds.
-    wineserver -k 2>/dev/null || true
 }
 trap cleanup EXIT
+timeout 30 wineserver -w 2>/dev/null
 
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
@@ -96,7 +104,9 @@ ship_x() {
 WINEDEBUG=-all,trace+winmm "$wine" "$exe" >"$work/quorix.log" 2>&1 &
 GAME_PID=$!
 
-wait_until 60 is_box || fail "no instruction box (a window titled Quorix) within 60 s"
+box_or_end() { is_box || exited; }
+wait_until 60 box_or_end || fail "no instruction box (a window titled Quorix) within 60 s"
+exited && fail "quorix.exe ended before its box: $(grep -v trace: "$work/quorix.log")"
 sleep 0.5
 import -window root "$work/1-box.png"
 # The box is light grey on the black root: its middle must be bright.
