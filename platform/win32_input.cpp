@@ -2,7 +2,9 @@
 //
 // A key counts as pressed when it is down now, or when the message step took a
 // fresh key-down for it off the queue since the key's previous query: a key
-// tapped and released between two frames is still seen once.
+// tapped and released between two frames is still seen once. As on Linux, keys
+// count only while the game's window is in front: a player who has switched to
+// another window does not want the ship to move.
 #include "platform/win32_internal.h"
 #include "platform/win32_layer.h"
 
@@ -22,6 +24,7 @@ int16_t Win32_GetAsyncKeyState(int vk) {
     int k = vk & 0xFF;
     bool down = (GetAsyncKeyState(k) & 0x8000) != 0 || Latched[k];
     Latched[k] = false;
+    if (!Win.Window || GetForegroundWindow() != Win.Window) return 0;
     return down ? static_cast<int16_t>(0x8000) : 0;
 }
 
