@@ -149,6 +149,10 @@ sleep 0.5
 import -window root "$work/4-right.png"
 after=$(ship_x "$work/4-right.png")
 echo "ship: x $before after F2, $after after Right"
+# Each frame the pointer is put 10 pixels inside GameSCRN's corner (171, 35).
+pointer=$(xdotool getmouselocation 2>/dev/null | awk '{ print $1, $2 }')
+echo "pointer: $pointer"
+[ "$pointer" = "x:181 y:45" ] || fail "the pointer is at $pointer, not 10 pixels inside GameSCRN"
 [ "$before" -ge 0 ] || fail "no ship after F2"
 [ "$after" -gt $((before + 20)) ] || fail "Right did not move the ship ($before -> $after)"
 
