@@ -12,6 +12,10 @@ packages=(
     xvfb xdotool x11-utils imagemagick
     desktop-file-utils dpkg-dev file
 )
+# The Windows build and its tests under Wine (.ci/windows.sh, run by the test
+# command): the MinGW-w64 cross compiler and Wine, about 1.3 GB.
+windows_packages=(g++-mingw-w64-x86-64 wine wine64)
+packages+=("${windows_packages[@]}")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -17,6 +17,7 @@ fi
 if [ -x .ci/fuzz.sh ]; then
     .ci/fuzz.sh
 fi
+[ -x .ci/windows.sh ] && .ci/windows.sh | tee "$logs/windows.log"
 
 # "100% tests passed, 0 tests failed out of 180" from each suite
 total=$(cat "$logs"/*.log | awk '/tests failed out of/ { n += $NF } END { print n + 0 }')

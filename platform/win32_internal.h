@@ -1,0 +1,29 @@
+// State shared by the Win32 files of the platform layer.
+#pragma once
+
+#include <windows.h>
+// after windows.h, which it needs
+#include <mmsystem.h>
+
+struct Win32Platform {
+    HWND Window;    // BlankBackground: borderless, out of the task bar
+    HWND GameScrn;  // the picture area, a child with its own device context
+    HWND Image1;    // the badge in the window's corner
+    HDC ScrnDc;     // GameSCRN's own device context, kept for the whole run
+    HCURSOR BlankCursor;
+    HBITMAP Image1Bitmap;
+    bool PeriodSet;  // the timer resolution is 1 ms while the window is up
+    bool UnloadRan;
+    bool Destroyed;
+    void (*UnloadHandler)();
+};
+extern Win32Platform Win;
+
+// A key-down message taken off the queue by the message step (not a repeat):
+// the key counts as pressed at its next query even if it is up again by then.
+void Win32Input_LatchKey(WPARAM vk);
+// Draws the last frame again into GameSCRN (after the window system erased it).
+void Win32Present_Repaint(HDC dc);
+// Timer resolution for the frame pacing: 1 ms from the window's showing to its end.
+void Win32Clock_Begin();
+void Win32Clock_End();
