@@ -1,6 +1,5 @@
 // The sprite scanline renderer: the sprites of one finished background row,
 // lowest-numbered sprite first, and the sprite-0 hit.
-#include <bit>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -8,20 +7,12 @@
 #endif
 
 #include "hardware/nes_hardware.h"
+#include "hardware/pixel_words.h"
 
 namespace {
 
 constexpr uint8_t SpriteHitBit = 0x40;
 constexpr int32_t RightmostSpriteX = 247;  // X of 248 or more is not drawn at all
-constexpr uint64_t EveryByte = 0x0101010101010101ull;
-// Eight pixels are handled as one 64-bit word, the leftmost in its lowest byte.
-static_assert(std::endian::native == std::endian::little);
-
-// 0xFF in each byte whose low two bits are not both 0, else 0x00.
-inline uint64_t NonZeroBytes(uint64_t bytes) {
-    return ((bytes | (bytes >> 1)) & EveryByte) * 0xFF;
-}
-
 // Every sprite is tested against the row, without a branch per sprite: bit n
 // of the result is set when sprite n covers it (first row Y + 1, height rows).
 uint64_t SpritesOnRow(int32_t line, int32_t height) {
@@ -88,18 +79,13 @@ void Ppu_DrawSprites(int32_t line) {
             uint64_t palette = static_cast<uint64_t>(16 + (attr & 3) * 4) * EveryByte;
             bool inFront = !(attr & 0x20);
 
-            // The eight pixels side by side, one byte each: entry k of the
-            // decode is bit k, so unflipped the leftmost pixel is entry 7;
-            // flipped, column X shows bit 0.
-            uint64_t values;
-            std::memcpy(&values, &PatternDecode[lo * 2048 + hi * 8], 8);
-            if (!(attr & 0x40)) values = __builtin_bswap64(values);
+            // Flipped, column X shows bit 0 of the planes.
+            uint64_t values = (attr & 0x40) ? MirroredPixelWord(lo, hi) : PixelWord(lo, hi);
 
             uint8_t* out = row + x;
             bool* owner = taken + x;
-            uint64_t under, owned;
-            std::memcpy(&under, out, 8);
-            std::memcpy(&owned, owner, 8);
+            uint64_t under = LoadWord(out);
+            uint64_t owned = LoadWord(owner);
             uint64_t opaque = NonZeroBytes(values);
             // The lowest-numbered opaque sprite owns a column even where the
             // background hides it; a behind sprite shows over backdrop only.
@@ -109,8 +95,8 @@ void Ppu_DrawSprites(int32_t line) {
             uint64_t draws = inFront ? claims : claims & ~overBackground;
             under = (under & ~draws) | ((values + palette) & draws);
             owned |= opaque & EveryByte;
-            std::memcpy(out, &under, 8);
-            std::memcpy(owner, &owned, 8);
+            StoreWord(out, under);
+            StoreWord(owner, owned);
         }
         // Sprite 0 also raises the hit on its last row, over backdrop or not.
         if (n == 0 && line == top + height - 1) Ppu.PpuStatus |= SpriteHitBit;
