@@ -22,28 +22,28 @@ constexpr uint8_t Backdrop = 16;
 constexpr int32_t RowNameBytes = 32 * 4;        // one tile row of all four slots
 constexpr int32_t BlockAttributeBytes = 8 * 4;  // one attribute row of all four slots
 
-// The 33 tiles that one tile row shows of two tables side by side (table A's
-// columns 0..31, then table B's, from the coarse scroll on), worked out once
-// and kept while the tables shown, the pattern table, the coarse scroll and
-// the row's name and attribute bytes stay the same. The pattern rows
-// themselves are read afresh on every line.
+// The 60 tile rows of the strip (the base table's 30, then the 30 of the
+// table below it), each as the eight lines of pixels of the 33 tiles it shows
+// of two tables side by side: table A's columns from the coarse scroll on,
+// then table B's. Screen column x of a line is byte x + fine scroll. Colour 0
+// is stored as palette * 4, so its low two bits mark it transparent.
+//
+// A tile row is built from whole tiles once and kept while everything it was
+// built from stays the same: the tables shown, the pattern table, the coarse
+// scroll, the row's name and attribute bytes and its tiles' pattern bytes,
+// all of which every line checks before it uses the row.
 struct TileRow {
     bool Built;
-    int32_t Row;
     int32_t SlotA, SlotB;
     int32_t PatternBase;
     int32_t Coarse;
-    alignas(16) uint8_t Names[RowNameBytes];  // the bytes the tiles were taken from
+    alignas(16) uint8_t Names[RowNameBytes];  // the bytes it was built from
     alignas(16) uint8_t Attributes[BlockAttributeBytes];
-    int32_t Pattern[64];   // the tile's first pattern byte in PpuMemory
-    uint64_t Palette[64];  // its palette times 4, in every byte
+    alignas(16) uint8_t Planes[33][16];
+    const uint8_t* Pattern[33];                 // tile i's 16 pattern bytes in PpuMemory
+    alignas(16) uint8_t Pixels[8][33 * 8 + 8];  // 8 spare: whole 16-byte reads from any fine scroll
 };
-TileRow Tiles;
-
-// One line of the two tables, whole tiles from the coarse scroll on: screen
-// column x is byte x + fine scroll. Colour 0 is stored as palette * 4, so its
-// low two bits mark it transparent.
-alignas(16) uint8_t LineTiles[33 * 8 + 8];
+TileRow TileRows[60];
 
 bool SameBytes(const uint8_t* a, const uint8_t* b, int32_t count) {
 #if defined(__SSE2__)
@@ -58,48 +58,63 @@ bool SameBytes(const uint8_t* a, const uint8_t* b, int32_t count) {
 #endif
 }
 
-void EnsureTileRow(int32_t row, int32_t slotA, int32_t slotB, int32_t patternBase, int32_t coarse) {
-    const uint8_t* names = &Ppu.NameTableRam[row * RowNameBytes];
-    const uint8_t* attributes = &Ppu.NameTableRam[(960 + (row >> 2) * 8) * 4];
-    if (Tiles.Built && Tiles.Row == row && Tiles.SlotA == slotA && Tiles.SlotB == slotB &&
-        Tiles.PatternBase == patternBase && Tiles.Coarse == coarse &&
-        SameBytes(Tiles.Names, names, RowNameBytes) &&
-        SameBytes(Tiles.Attributes, attributes, BlockAttributeBytes))
-        return;
-    Tiles.Built = true;
-    Tiles.Row = row;
-    Tiles.SlotA = slotA;
-    Tiles.SlotB = slotB;
-    Tiles.PatternBase = patternBase;
-    Tiles.Coarse = coarse;
-    std::memcpy(Tiles.Names, names, RowNameBytes);
-    std::memcpy(Tiles.Attributes, attributes, BlockAttributeBytes);
+bool SamePatterns(const TileRow& r) {
+#if defined(__SSE2__)
+    __m128i differ = _mm_setzero_si128();
+    for (int32_t i = 0; i < 33; ++i)
+        differ = _mm_or_si128(
+            differ, _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r.Pattern[i])),
+                                  _mm_load_si128(reinterpret_cast<const __m128i*>(r.Planes[i]))));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) == 0xFFFF;
+#else
+    for (int32_t i = 0; i < 33; ++i)
+        if (std::memcmp(r.Pattern[i], r.Planes[i], 16) != 0) return false;
+    return true;
+#endif
+}
+
+void BuildTileRow(TileRow& r, int32_t row, int32_t slotA, int32_t slotB, int32_t patternBase,
+                  int32_t coarse, const uint8_t* names, const uint8_t* attributes) {
+    r.Built = true;
+    r.SlotA = slotA;
+    r.SlotB = slotB;
+    r.PatternBase = patternBase;
+    r.Coarse = coarse;
+    std::memcpy(r.Names, names, RowNameBytes);
+    std::memcpy(r.Attributes, attributes, BlockAttributeBytes);
     int32_t rowShift = (row & 2) << 1;  // the lower two tile rows of a block
-    for (int32_t i = coarse; i <= coarse + 32; ++i) {
-        int32_t col = i & 31;
-        int32_t slot = i < 32 ? slotA : slotB;
+    for (int32_t i = 0; i < 33; ++i) {
+        int32_t col = (coarse + i) & 31;
+        int32_t slot = coarse + i < 32 ? slotA : slotB;
         int32_t tile = names[col * 4 + slot];
         int32_t attr = attributes[(col >> 2) * 4 + slot];
-        Tiles.Pattern[i] = patternBase + tile * 16;
-        Tiles.Palette[i] =
+        uint64_t palette =
             static_cast<uint64_t>(((attr >> ((col & 2) | rowShift)) & 3) * 4) * EveryByte;
+        const uint8_t* planes = &Ppu.PpuMemory[patternBase + tile * 16];
+        r.Pattern[i] = planes;
+        std::memcpy(r.Planes[i], planes, 16);
+        for (int32_t f = 0; f < 8; ++f)
+            StoreWord(&r.Pixels[f][i * 8], PixelWord(planes[f], planes[f + 8]) + palette);
     }
 }
 
-// Tiles first .. first + count - 1 of the row at fine row f into LineTiles.
-void BuildLineTiles(int32_t first, int32_t count, int32_t fineRow) {
-    const uint8_t* patterns = &Ppu.PpuMemory[fineRow];
-    uint8_t* out = LineTiles;
-    for (int32_t i = first; i < first + count; ++i, out += 8) {
-        const uint8_t* planes = &patterns[Tiles.Pattern[i]];
-        StoreWord(out, PixelWord(planes[0], planes[8]) + Tiles.Palette[i]);
-    }
+// Tile row t of the strip as it stands now.
+const TileRow& CurrentTileRow(int32_t t, int32_t slotA, int32_t slotB, int32_t patternBase,
+                              int32_t coarse) {
+    int32_t row = t % 30;
+    const uint8_t* names = &Ppu.NameTableRam[row * RowNameBytes];
+    const uint8_t* attributes = &Ppu.NameTableRam[(960 + (row >> 2) * 8) * 4];
+    TileRow& r = TileRows[t];
+    if (!r.Built || r.SlotA != slotA || r.SlotB != slotB || r.PatternBase != patternBase ||
+        r.Coarse != coarse || !SameBytes(r.Names, names, RowNameBytes) ||
+        !SameBytes(r.Attributes, attributes, BlockAttributeBytes) || !SamePatterns(r))
+        BuildTileRow(r, row, slotA, slotB, patternBase, coarse, names, attributes);
+    return r;
 }
 
-// The 256 pixels from LineTiles + fine over the row; colour 0 leaves the pixel
-// underneath.
-void MergeLine(int32_t fine, uint8_t* row) {
-    const uint8_t* in = &LineTiles[fine];
+// 256 pixels of a tile row's line over the frame's row; colour 0 leaves the
+// pixel underneath.
+void MergeLine(const uint8_t* in, uint8_t* row) {
 #if defined(__SSE2__)
     const __m128i lowBits = _mm_set1_epi8(3);
     for (int32_t x = 0; x < FrameWidth; x += 16) {
@@ -149,10 +164,9 @@ void Ppu_DrawScanline(int32_t line) {
     // x is pixel x + ScrollX of the two tables side by side.
     int32_t coarse = Ppu.ScrollX >> 3;
     int32_t fine = Ppu.ScrollX & 7;
-    EnsureTileRow((e / 8) % 30, Ppu.MirrorMap[tableA], Ppu.MirrorMap[tableA ^ 1],
-                  (Ppu.PpuCtrl & 0x10) ? 0x1000 : 0, coarse);
-    BuildLineTiles(coarse, fine ? 33 : 32, e & 7);
-    MergeLine(fine, &Render.IndexFrame[line * FrameWidth]);
+    const TileRow& r = CurrentTileRow(e / 8, Ppu.MirrorMap[tableA], Ppu.MirrorMap[tableA ^ 1],
+                                      (Ppu.PpuCtrl & 0x10) ? 0x1000 : 0, coarse);
+    MergeLine(&r.Pixels[e & 7][fine], &Render.IndexFrame[line * FrameWidth]);
 
     Ppu_DrawSprites(line - 1);
 }

@@ -16,18 +16,26 @@ constexpr int32_t RightmostSpriteX = 247;  // X of 248 or more is not drawn at a
 // Every sprite is tested against the row, without a branch per sprite: bit n
 // of the result is set when sprite n covers it (first row Y + 1, height rows).
 uint64_t SpritesOnRow(int32_t line, int32_t height) {
+    if (line < 1) return 0;  // no sprite starts above row 1
     uint64_t onRow = 0;
 #if defined(__SSE2__)
-    // Four sprites a step: Y is the low byte of each sprite's 32-bit entry.
-    const __m128i firstRowLess1 = _mm_set1_epi32(line - 1);
-    const __m128i minusOne = _mm_set1_epi32(-1);
-    const __m128i rows = _mm_set1_epi32(height);
+    // Sixteen sprites a step, their Y bytes (the low byte of each 32-bit entry)
+    // packed side by side: covered when Y <= line - 1 and line - 1 - Y < height.
     const __m128i yByte = _mm_set1_epi32(0xFF);
-    for (int32_t g = 0; g < 16; ++g) {
-        __m128i entries = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&Ppu.SpriteRam[g * 16]));
-        __m128i r = _mm_sub_epi32(firstRowLess1, _mm_and_si128(entries, yByte));
-        __m128i in = _mm_and_si128(_mm_cmpgt_epi32(r, minusOne), _mm_cmpgt_epi32(rows, r));
-        onRow |= static_cast<uint64_t>(_mm_movemask_ps(_mm_castsi128_ps(in))) << (g * 4);
+    const __m128i lastTop = _mm_set1_epi8(static_cast<char>(line - 1));
+    const __m128i deepest = _mm_set1_epi8(static_cast<char>(height - 1));
+    const __m128i zero = _mm_setzero_si128();
+    const auto* entries = reinterpret_cast<const __m128i*>(Ppu.SpriteRam);
+    for (int32_t g = 0; g < 4; ++g, entries += 4) {
+        __m128i y01 = _mm_packs_epi32(_mm_and_si128(_mm_loadu_si128(entries), yByte),
+                                      _mm_and_si128(_mm_loadu_si128(entries + 1), yByte));
+        __m128i y23 = _mm_packs_epi32(_mm_and_si128(_mm_loadu_si128(entries + 2), yByte),
+                                      _mm_and_si128(_mm_loadu_si128(entries + 3), yByte));
+        __m128i y = _mm_packus_epi16(y01, y23);
+        __m128i started = _mm_cmpeq_epi8(_mm_subs_epu8(y, lastTop), zero);
+        __m128i notEnded = _mm_cmpeq_epi8(_mm_subs_epu8(_mm_subs_epu8(lastTop, y), deepest), zero);
+        uint32_t bits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_and_si128(started, notEnded)));
+        onRow |= static_cast<uint64_t>(bits) << (g * 16);
     }
 #else
     for (int32_t n = 0; n < 64; ++n) {
@@ -36,6 +44,20 @@ uint64_t SpritesOnRow(int32_t line, int32_t height) {
     }
 #endif
     return onRow;
+}
+
+// Every column free again; plain stores, which for a few hundred bytes start
+// sooner than a string fill.
+void ClearTaken(bool* taken) {
+    static_assert(sizeof Render.SpriteTaken <= 272);
+#if defined(__SSE2__)
+    for (int32_t x = 0; x < 256; x += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(taken + x), _mm_setzero_si128());
+    StoreWord(taken + 256, 0);
+    taken[264] = false;
+#else
+    std::memset(taken, 0, sizeof Render.SpriteTaken);
+#endif
 }
 
 }  // namespace
@@ -52,7 +74,7 @@ void Ppu_DrawSprites(int32_t line) {
     uint64_t onRow = SpritesOnRow(line, height);
     if (!onRow) return;
     bool* taken = Render.SpriteTaken;
-    std::memset(taken, 0, sizeof Render.SpriteTaken);
+    ClearTaken(taken);
 
     for (; onRow; onRow &= onRow - 1) {  // lowest number first
         int32_t n = __builtin_ctzll(onRow);
