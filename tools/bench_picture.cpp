@@ -5,7 +5,10 @@
 //
 //   Picture/Frame:      background, sprites and presentation, the whole frame
 //   Picture/Background: the scanline calls with sprites switched off
-//   Picture/Present:    the palette and the 61440-pixel conversion alone
+//   Picture/Sprites:    the sprite rows alone, over the finished background
+//   Picture/Present:    the palette and the 61440-pixel conversion alone, by
+//                       the path the processor runs (/Plain, /Ssse3, /Avx2:
+//                       the conversion by each path it has)
 //
 // Times are per frame, in microseconds.
 #include <benchmark/benchmark.h>
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "hardware/nes_hardware.h"
+#include "hardware/pixel_paths.h"
 #include "platform/double.h"
 #include "shell/blank_background.h"
 
@@ -76,11 +80,35 @@ void Picture_Background(benchmark::State& state) {
     }
 }
 
+void Picture_Sprites(benchmark::State& state) {
+    BuildBusyFrame(0x18);
+    DrawFrame();
+    for (auto _ : state) {
+        for (int32_t line = 0; line < FrameHeight; ++line) Ppu_DrawSprites(line);
+        benchmark::DoNotOptimize(Render.IndexFrame);
+        benchmark::ClobberMemory();
+    }
+}
+
 void Picture_Present(benchmark::State& state) {
     BuildBusyFrame(0x18);
     DrawFrame();
     for (auto _ : state) {
         Video_PresentFrame();
+        benchmark::DoNotOptimize(Video.RgbFrame);
+        benchmark::ClobberMemory();
+    }
+}
+
+void Picture_Convert(benchmark::State& state, PixelPath path) {
+    BuildBusyFrame(0x18);
+    DrawFrame();
+    if (!Video_PixelPathRuns(path)) {
+        state.SkipWithError("this processor does not run this path");
+        return;
+    }
+    for (auto _ : state) {
+        Video_ConvertFrame(path);
         benchmark::DoNotOptimize(Video.RgbFrame);
         benchmark::ClobberMemory();
     }
@@ -100,8 +128,24 @@ BENCHMARK(Picture_Background)
     ->Name("Picture/Background")
     ->Unit(benchmark::kMicrosecond)
     ->ComputeStatistics("min", Fastest);
+BENCHMARK(Picture_Sprites)
+    ->Name("Picture/Sprites")
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", Fastest);
 BENCHMARK(Picture_Present)
     ->Name("Picture/Present")
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", Fastest);
+BENCHMARK_CAPTURE(Picture_Convert, Plain, PixelPath::Plain)
+    ->Name("Picture/Present/Plain")
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", Fastest);
+BENCHMARK_CAPTURE(Picture_Convert, Ssse3, PixelPath::Ssse3)
+    ->Name("Picture/Present/Ssse3")
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", Fastest);
+BENCHMARK_CAPTURE(Picture_Convert, Avx2, PixelPath::Avx2)
+    ->Name("Picture/Present/Avx2")
     ->Unit(benchmark::kMicrosecond)
     ->ComputeStatistics("min", Fastest);
 
