@@ -40,7 +40,7 @@ struct TileRow {
     alignas(16) uint8_t Names[RowNameBytes];  // the bytes it was built from
     alignas(16) uint8_t Attributes[BlockAttributeBytes];
     alignas(16) uint8_t Planes[33][16];
-    const uint8_t* Pattern[33];                 // tile i's 16 pattern bytes in PpuMemory
+    uint8_t Tile[40];                           // tile i's number (33 used, whole words read)
     alignas(16) uint8_t Pixels[8][33 * 8 + 8];  // 8 spare: whole 16-byte reads from any fine scroll
 };
 TileRow TileRows[60];
@@ -59,16 +59,24 @@ bool SameBytes(const uint8_t* a, const uint8_t* b, int32_t count) {
 }
 
 bool SamePatterns(const TileRow& r) {
+    const uint8_t* patterns = &Ppu.PpuMemory[r.PatternBase];
 #if defined(__SSE2__)
+    // The tile numbers eight at a time: fewer loads than one pointer a tile.
     __m128i differ = _mm_setzero_si128();
-    for (int32_t i = 0; i < 33; ++i)
-        differ = _mm_or_si128(
-            differ, _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r.Pattern[i])),
-                                  _mm_load_si128(reinterpret_cast<const __m128i*>(r.Planes[i]))));
+    for (int32_t first = 0; first < 33; first += 8) {
+        uint64_t tiles = LoadWord(&r.Tile[first]);
+        for (int32_t i = first; i < first + 8 && i < 33; ++i, tiles >>= 8) {
+            const uint8_t* planes = &patterns[(tiles & 0xFF) * 16];
+            differ = _mm_or_si128(
+                differ,
+                _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(planes)),
+                              _mm_load_si128(reinterpret_cast<const __m128i*>(r.Planes[i]))));
+        }
+    }
     return _mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) == 0xFFFF;
 #else
     for (int32_t i = 0; i < 33; ++i)
-        if (std::memcmp(r.Pattern[i], r.Planes[i], 16) != 0) return false;
+        if (std::memcmp(&patterns[r.Tile[i] * 16], r.Planes[i], 16) != 0) return false;
     return true;
 #endif
 }
@@ -91,7 +99,7 @@ void BuildTileRow(TileRow& r, int32_t row, int32_t slotA, int32_t slotB, int32_t
         uint64_t palette =
             static_cast<uint64_t>(((attr >> ((col & 2) | rowShift)) & 3) * 4) * EveryByte;
         const uint8_t* planes = &Ppu.PpuMemory[patternBase + tile * 16];
-        r.Pattern[i] = planes;
+        r.Tile[i] = static_cast<uint8_t>(tile);
         std::memcpy(r.Planes[i], planes, 16);
         for (int32_t f = 0; f < 8; ++f)
             StoreWord(&r.Pixels[f][i * 8], PixelWord(planes[f], planes[f + 8]) + palette);

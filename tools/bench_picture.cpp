@@ -10,10 +10,12 @@
 //                       the path the processor runs (/Plain, /Ssse3, /Avx2:
 //                       the conversion by each path it has)
 //
-// Times are per frame, in microseconds.
+// Times are per frame, in microseconds; Picture/Frame also gives the fastest
+// single frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -61,14 +63,21 @@ void DrawFrame() {
     for (int32_t line = 0; line <= 262; ++line) Ppu_DrawScanline(line);
 }
 
+// Also reports the fastest single frame ("fastest_us", wall clock): on a
+// shared machine the one frame that ran undisturbed.
 void Picture_Frame(benchmark::State& state) {
     BuildBusyFrame(0x18);
+    double fastest = 1e9;
     for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
         DrawFrame();
         Video_PresentFrame();
         benchmark::DoNotOptimize(Video.RgbFrame);
         benchmark::ClobberMemory();
+        std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+        fastest = std::min(fastest, took.count());
     }
+    state.counters["fastest_us"] = fastest;
 }
 
 void Picture_Background(benchmark::State& state) {
