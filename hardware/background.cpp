@@ -1,74 +1,144 @@
 // The background scanline renderer: one line of tiles from the name tables at
 // the current scroll, drawn into IndexFrame as palette indices.
-#include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "hardware/nes_hardware.h"
+#include "hardware/pixel_words.h"
 #include "shell/shell_state.h"
 
 RenderState Render;
 uint8_t PatternDecode[256 * 256 * 8];
+uint64_t PlaneBits[256];
 
 namespace {
 
 constexpr int32_t LastVisibleLine = 239;
 constexpr int32_t StripLines = 480;  // two tables stacked vertically
 constexpr uint8_t Backdrop = 16;
-constexpr uint64_t EveryByte = 0x0101010101010101ull;
-// Eight pixels are handled as one 64-bit word, the leftmost in its lowest byte.
-static_assert(std::endian::native == std::endian::little);
+constexpr int32_t RowNameBytes = 32 * 4;        // one tile row of all four slots
+constexpr int32_t BlockAttributeBytes = 8 * 4;  // one attribute row of all four slots
 
-// One line of one name table: where its tiles, attributes and pattern rows are.
-struct TableLine {
-    const uint8_t* Names;       // column col's tile at Names[col * 4]
-    const uint8_t* Attributes;  // column col's attribute byte at Attributes[(col >> 2) * 4]
-    int32_t RowShift;           // 0 for the upper two tile rows of a block, 4 for the lower
-    const uint8_t* Patterns;    // tile t's fine-row planes at Patterns[t * 16] and [t * 16 + 8]
+// The 60 tile rows of the strip (the base table's 30, then the 30 of the
+// table below it), each as the eight lines of pixels of the 33 tiles it shows
+// of two tables side by side: table A's columns from the coarse scroll on,
+// then table B's. Screen column x of a line is byte x + fine scroll. Colour 0
+// is stored as palette * 4, so its low two bits mark it transparent.
+//
+// A tile row is built from whole tiles once and kept while everything it was
+// built from stays the same: the tables shown, the pattern table, the coarse
+// scroll, the row's name and attribute bytes and its tiles' pattern bytes,
+// all of which every line checks before it uses the row.
+struct TileRow {
+    bool Built;
+    int32_t SlotA, SlotB;
+    int32_t PatternBase;
+    int32_t Coarse;
+    alignas(16) uint8_t Names[RowNameBytes];  // the bytes it was built from
+    alignas(16) uint8_t Attributes[BlockAttributeBytes];
+    alignas(16) uint8_t Planes[33][16];
+    uint8_t Tile[40];                           // tile i's number (33 used, whole words read)
+    alignas(16) uint8_t Pixels[8][33 * 8 + 8];  // 8 spare: whole 16-byte reads from any fine scroll
 };
+TileRow TileRows[60];
 
-TableLine TableLineOf(int32_t slot, int32_t row, int32_t fineRow, int32_t patternBase) {
-    const uint8_t* names = Ppu.NameTableRam;
-    return {&names[row * 32 * 4 + slot], &names[(960 + (row >> 2) * 8) * 4 + slot], (row & 2) << 1,
-            &Ppu.PpuMemory[patternBase + fineRow]};
+bool SameBytes(const uint8_t* a, const uint8_t* b, int32_t count) {
+#if defined(__SSE2__)
+    __m128i differ = _mm_setzero_si128();
+    for (int32_t i = 0; i < count; i += 16)
+        differ = _mm_or_si128(
+            differ, _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)),
+                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i))));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) == 0xFFFF;
+#else
+    return std::memcmp(a, b, static_cast<size_t>(count)) == 0;
+#endif
 }
 
-// Tile col's pattern row as eight decoded pixel values, leftmost in the lowest
-// byte (decode entry k = 7 is the leftmost pixel), and its palette times 4.
-// Takes the line by value so that its pointers stay in registers while the
-// frame is written.
-inline uint64_t TilePixels(TableLine t, int32_t col, uint64_t& paletteBase) {
-    int32_t tile = t.Names[col * 4];
-    int32_t attr = t.Attributes[(col >> 2) * 4];
-    paletteBase = static_cast<uint64_t>(((attr >> ((col & 2) | t.RowShift)) & 3) * 4);
-    const uint8_t* planes = &t.Patterns[tile * 16];
-    uint64_t values;
-    std::memcpy(&values, &PatternDecode[planes[0] * 2048 + planes[8] * 8], 8);
-    return __builtin_bswap64(values);
+bool SamePatterns(const TileRow& r) {
+    const uint8_t* patterns = &Ppu.PpuMemory[r.PatternBase];
+#if defined(__SSE2__)
+    // The tile numbers eight at a time: fewer loads than one pointer a tile.
+    __m128i differ = _mm_setzero_si128();
+    for (int32_t first = 0; first < 33; first += 8) {
+        uint64_t tiles = LoadWord(&r.Tile[first]);
+        for (int32_t i = first; i < first + 8 && i < 33; ++i, tiles >>= 8) {
+            const uint8_t* planes = &patterns[(tiles & 0xFF) * 16];
+            differ = _mm_or_si128(
+                differ,
+                _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(planes)),
+                              _mm_load_si128(reinterpret_cast<const __m128i*>(r.Planes[i]))));
+        }
+    }
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) == 0xFFFF;
+#else
+    for (int32_t i = 0; i < 33; ++i)
+        if (std::memcmp(&patterns[r.Tile[i] * 16], r.Planes[i], 16) != 0) return false;
+    return true;
+#endif
 }
 
-// Whole tiles first to last - 1, eight pixels at once from screen column x.
-// Colour 0 leaves the pixel underneath.
-void DrawWholeTiles(TableLine t, int32_t first, int32_t last, uint8_t* out) {
-    for (int32_t col = first; col < last; ++col, out += 8) {
-        uint64_t paletteBase;
-        uint64_t values = TilePixels(t, col, paletteBase);
-        uint64_t opaque = ((values | (values >> 1)) & EveryByte) * 0xFF;
-        uint64_t drawn = values + paletteBase * EveryByte;
-        uint64_t old;
-        std::memcpy(&old, out, 8);
-        uint64_t merged = (old & ~opaque) | (drawn & opaque);
-        std::memcpy(out, &merged, 8);
+void BuildTileRow(TileRow& r, int32_t row, int32_t slotA, int32_t slotB, int32_t patternBase,
+                  int32_t coarse, const uint8_t* names, const uint8_t* attributes) {
+    r.Built = true;
+    r.SlotA = slotA;
+    r.SlotB = slotB;
+    r.PatternBase = patternBase;
+    r.Coarse = coarse;
+    std::memcpy(r.Names, names, RowNameBytes);
+    std::memcpy(r.Attributes, attributes, BlockAttributeBytes);
+    int32_t rowShift = (row & 2) << 1;  // the lower two tile rows of a block
+    for (int32_t i = 0; i < 33; ++i) {
+        int32_t col = (coarse + i) & 31;
+        int32_t slot = coarse + i < 32 ? slotA : slotB;
+        int32_t tile = names[col * 4 + slot];
+        int32_t attr = attributes[(col >> 2) * 4 + slot];
+        uint64_t palette =
+            static_cast<uint64_t>(((attr >> ((col & 2) | rowShift)) & 3) * 4) * EveryByte;
+        const uint8_t* planes = &Ppu.PpuMemory[patternBase + tile * 16];
+        r.Tile[i] = static_cast<uint8_t>(tile);
+        std::memcpy(r.Planes[i], planes, 16);
+        for (int32_t f = 0; f < 8; ++f)
+            StoreWord(&r.Pixels[f][i * 8], PixelWord(planes[f], planes[f + 8]) + palette);
     }
 }
 
-// Pixels from .. to - 1 of tile col (0 the leftmost), the first at out.
-void DrawTilePart(TableLine t, int32_t col, int32_t from, int32_t to, uint8_t* out) {
-    uint64_t paletteBase;
-    uint64_t values = TilePixels(t, col, paletteBase);
-    for (int32_t i = from; i < to; ++i, ++out) {
-        uint8_t v = static_cast<uint8_t>(values >> (i * 8));
-        if (v) *out = static_cast<uint8_t>(paletteBase + v);
+// Tile row t of the strip as it stands now.
+const TileRow& CurrentTileRow(int32_t t, int32_t slotA, int32_t slotB, int32_t patternBase,
+                              int32_t coarse) {
+    int32_t row = t % 30;
+    const uint8_t* names = &Ppu.NameTableRam[row * RowNameBytes];
+    const uint8_t* attributes = &Ppu.NameTableRam[(960 + (row >> 2) * 8) * 4];
+    TileRow& r = TileRows[t];
+    if (!r.Built || r.SlotA != slotA || r.SlotB != slotB || r.PatternBase != patternBase ||
+        r.Coarse != coarse || !SameBytes(r.Names, names, RowNameBytes) ||
+        !SameBytes(r.Attributes, attributes, BlockAttributeBytes) || !SamePatterns(r))
+        BuildTileRow(r, row, slotA, slotB, patternBase, coarse, names, attributes);
+    return r;
+}
+
+// 256 pixels of a tile row's line over the frame's row; colour 0 leaves the
+// pixel underneath.
+void MergeLine(const uint8_t* in, uint8_t* row) {
+#if defined(__SSE2__)
+    const __m128i lowBits = _mm_set1_epi8(3);
+    for (int32_t x = 0; x < FrameWidth; x += 16) {
+        __m128i drawn = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        __m128i clear = _mm_cmpeq_epi8(_mm_and_si128(drawn, lowBits), _mm_setzero_si128());
+        __m128i merged = _mm_or_si128(_mm_and_si128(clear, old), _mm_andnot_si128(clear, drawn));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), merged);
     }
+#else
+    for (int32_t x = 0; x < FrameWidth; x += 8) {
+        uint64_t drawn = LoadWord(in + x);
+        uint64_t opaque = NonZeroBytes(drawn);
+        StoreWord(row + x, (LoadWord(row + x) & ~opaque) | (drawn & opaque));
+    }
+#endif
 }
 
 }  // namespace
@@ -80,6 +150,8 @@ void Ppu_BuildPatternDecode() {
             for (int32_t k = 0; k < 8; ++k)
                 PatternDecode[lo * 2048 + hi * 8 + k] =
                     static_cast<uint8_t>(((lo & bit[k]) ? 1 : 0) + ((hi & bit[k]) ? 2 : 0));
+    for (int32_t b = 0; b < 256; ++b)
+        PlaneBits[b] = __builtin_bswap64(LoadWord(&PatternDecode[b * 2048]));
 }
 
 void Ppu_DrawScanline(int32_t line) {
@@ -94,29 +166,15 @@ void Ppu_DrawScanline(int32_t line) {
     while (e < 0) e += StripLines;
     if (e >= StripLines) e -= StripLines;
 
-    int32_t row = (e / 8) % 30;
-    int32_t fineRow = e & 7;
-    int32_t patternBase = (Ppu.PpuCtrl & CtrlBackPatterns) ? 0x1000 : 0;
     int32_t tableA = Ppu.PpuCtrl & CtrlNameTable;
-    if (e >= 240) tableA ^= 2;  // the table below
-    TableLine a = TableLineOf(Ppu.MirrorMap[tableA], row, fineRow, patternBase);
-    TableLine b =
-        TableLineOf(Ppu.MirrorMap[tableA ^ 1], row, fineRow, patternBase);  // to the right
-
-    // Table A from coarse column c, its first tile cut by the fine scroll; then
-    // table B from column 0, filling the fine-scroll width at the right edge.
-    uint8_t* out = &Render.IndexFrame[line * FrameWidth];
+    if (e >= 240) tableA ^= 2;  // the table below; table B is to the right of A
+    // Table A from coarse column c, then table B from column 0: screen column
+    // x is pixel x + ScrollX of the two tables side by side.
     int32_t coarse = Ppu.ScrollX >> 3;
     int32_t fine = Ppu.ScrollX & 7;
-    if (fine == 0) {
-        DrawWholeTiles(a, coarse, 32, out);
-        DrawWholeTiles(b, 0, coarse, out + 256 - coarse * 8);
-    } else {
-        DrawTilePart(a, coarse, fine, 8, out);
-        DrawWholeTiles(a, coarse + 1, 32, out + 8 - fine);
-        DrawWholeTiles(b, 0, coarse, out + 256 - Ppu.ScrollX);
-        DrawTilePart(b, coarse, 0, fine, out + 256 - fine);
-    }
+    const TileRow& r = CurrentTileRow(e / 8, Ppu.MirrorMap[tableA], Ppu.MirrorMap[tableA ^ 1],
+                                      (Ppu.PpuCtrl & CtrlBackPatterns) ? 0x1000 : 0, coarse);
+    MergeLine(&r.Pixels[e & 7][fine], &Render.IndexFrame[line * FrameWidth]);
 
     Ppu_DrawSprites(line - 1);
 }

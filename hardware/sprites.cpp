@@ -1,6 +1,5 @@
 // The sprite scanline renderer: the sprites of one finished background row,
 // lowest-numbered sprite first, and the sprite-0 hit.
-#include <bit>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -8,34 +7,34 @@
 #endif
 
 #include "hardware/nes_hardware.h"
+#include "hardware/pixel_words.h"
 
 namespace {
 
 constexpr int32_t RightmostSpriteX = 247;  // X of 248 or more is not drawn at all
-constexpr uint64_t EveryByte = 0x0101010101010101ull;
-// Eight pixels are handled as one 64-bit word, the leftmost in its lowest byte.
-static_assert(std::endian::native == std::endian::little);
-
-// 0xFF in each byte whose low two bits are not both 0, else 0x00.
-inline uint64_t NonZeroBytes(uint64_t bytes) {
-    return ((bytes | (bytes >> 1)) & EveryByte) * 0xFF;
-}
-
 // Every sprite is tested against the row, without a branch per sprite: bit n
 // of the result is set when sprite n covers it (first row Y + 1, height rows).
 uint64_t SpritesOnRow(int32_t line, int32_t height) {
+    if (line < 1) return 0;  // no sprite starts above row 1
     uint64_t onRow = 0;
 #if defined(__SSE2__)
-    // Four sprites a step: Y is the low byte of each sprite's 32-bit entry.
-    const __m128i firstRowLess1 = _mm_set1_epi32(line - 1);
-    const __m128i minusOne = _mm_set1_epi32(-1);
-    const __m128i rows = _mm_set1_epi32(height);
+    // Sixteen sprites a step, their Y bytes (the low byte of each 32-bit entry)
+    // packed side by side: covered when Y <= line - 1 and line - 1 - Y < height.
     const __m128i yByte = _mm_set1_epi32(0xFF);
-    for (int32_t g = 0; g < 16; ++g) {
-        __m128i entries = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&Ppu.SpriteRam[g * 16]));
-        __m128i r = _mm_sub_epi32(firstRowLess1, _mm_and_si128(entries, yByte));
-        __m128i in = _mm_and_si128(_mm_cmpgt_epi32(r, minusOne), _mm_cmpgt_epi32(rows, r));
-        onRow |= static_cast<uint64_t>(_mm_movemask_ps(_mm_castsi128_ps(in))) << (g * 4);
+    const __m128i lastTop = _mm_set1_epi8(static_cast<char>(line - 1));
+    const __m128i deepest = _mm_set1_epi8(static_cast<char>(height - 1));
+    const __m128i zero = _mm_setzero_si128();
+    const auto* entries = reinterpret_cast<const __m128i*>(Ppu.SpriteRam);
+    for (int32_t g = 0; g < 4; ++g, entries += 4) {
+        __m128i y01 = _mm_packs_epi32(_mm_and_si128(_mm_loadu_si128(entries), yByte),
+                                      _mm_and_si128(_mm_loadu_si128(entries + 1), yByte));
+        __m128i y23 = _mm_packs_epi32(_mm_and_si128(_mm_loadu_si128(entries + 2), yByte),
+                                      _mm_and_si128(_mm_loadu_si128(entries + 3), yByte));
+        __m128i y = _mm_packus_epi16(y01, y23);
+        __m128i started = _mm_cmpeq_epi8(_mm_subs_epu8(y, lastTop), zero);
+        __m128i notEnded = _mm_cmpeq_epi8(_mm_subs_epu8(_mm_subs_epu8(lastTop, y), deepest), zero);
+        uint32_t bits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_and_si128(started, notEnded)));
+        onRow |= static_cast<uint64_t>(bits) << (g * 16);
     }
 #else
     for (int32_t n = 0; n < 64; ++n) {
@@ -44,6 +43,20 @@ uint64_t SpritesOnRow(int32_t line, int32_t height) {
     }
 #endif
     return onRow;
+}
+
+// Every column free again; plain stores, which for a few hundred bytes start
+// sooner than a string fill.
+void ClearTaken(bool* taken) {
+    static_assert(sizeof Render.SpriteTaken <= 272);
+#if defined(__SSE2__)
+    for (int32_t x = 0; x < 256; x += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(taken + x), _mm_setzero_si128());
+    StoreWord(taken + 256, 0);
+    taken[264] = false;
+#else
+    std::memset(taken, 0, sizeof Render.SpriteTaken);
+#endif
 }
 
 }  // namespace
@@ -60,7 +73,7 @@ void Ppu_DrawSprites(int32_t line) {
     uint64_t onRow = SpritesOnRow(line, height);
     if (!onRow) return;
     bool* taken = Render.SpriteTaken;
-    std::memset(taken, 0, sizeof Render.SpriteTaken);
+    ClearTaken(taken);
 
     for (; onRow; onRow &= onRow - 1) {  // lowest number first
         int32_t n = __builtin_ctzll(onRow);
@@ -87,18 +100,13 @@ void Ppu_DrawSprites(int32_t line) {
             uint64_t palette = static_cast<uint64_t>(16 + (attr & 3) * 4) * EveryByte;
             bool inFront = !(attr & 0x20);
 
-            // The eight pixels side by side, one byte each: entry k of the
-            // decode is bit k, so unflipped the leftmost pixel is entry 7;
-            // flipped, column X shows bit 0.
-            uint64_t values;
-            std::memcpy(&values, &PatternDecode[lo * 2048 + hi * 8], 8);
-            if (!(attr & 0x40)) values = __builtin_bswap64(values);
+            // Flipped, column X shows bit 0 of the planes.
+            uint64_t values = (attr & 0x40) ? MirroredPixelWord(lo, hi) : PixelWord(lo, hi);
 
             uint8_t* out = row + x;
             bool* owner = taken + x;
-            uint64_t under, owned;
-            std::memcpy(&under, out, 8);
-            std::memcpy(&owned, owner, 8);
+            uint64_t under = LoadWord(out);
+            uint64_t owned = LoadWord(owner);
             uint64_t opaque = NonZeroBytes(values);
             // The lowest-numbered opaque sprite owns a column even where the
             // background hides it; a behind sprite shows over backdrop only.
@@ -108,8 +116,8 @@ void Ppu_DrawSprites(int32_t line) {
             uint64_t draws = inFront ? claims : claims & ~overBackground;
             under = (under & ~draws) | ((values + palette) & draws);
             owned |= opaque & EveryByte;
-            std::memcpy(out, &under, 8);
-            std::memcpy(owner, &owned, 8);
+            StoreWord(out, under);
+            StoreWord(owner, owned);
         }
         // Sprite 0 also raises the hit on its last row, over backdrop or not.
         if (n == 0 && line == top + height - 1) Ppu.PpuStatus |= StatusSpriteHit;

@@ -2,8 +2,14 @@
 // RgbFrame, then scaled into GameSCRN.
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define QUORIX_X86 1
+#endif
+
 #include "gamedata/game_dat.h"
 #include "hardware/nes_hardware.h"
+#include "hardware/pixel_paths.h"
 #include "platform/declares.h"
 #include "shell/blank_background.h"
 
@@ -13,7 +19,141 @@ namespace {
 
 constexpr int32_t PaletteAddress = 0x3F00;
 
+void ConvertPlain(const uint8_t* in, const uint32_t* palette, uint32_t* out) {
+    for (int32_t p = 0; p < FramePixels; p += 4) {
+        out[p] = palette[in[p] & 31];
+        out[p + 1] = palette[in[p + 1] & 31];
+        out[p + 2] = palette[in[p + 2] & 31];
+        out[p + 3] = palette[in[p + 3] & 31];
+    }
+}
+
+#if QUORIX_X86
+
+// The palette as three byte planes (blue, green, red) of 32 entries each, so
+// that a byte shuffle looks up 16 pixels of one plane at once: entries 0..15
+// in the first 16 bytes, 16..31 in the second.
+struct PalettePlanes {
+    alignas(16) uint8_t Plane[3][32];
+};
+
+PalettePlanes PlanesOf(const uint32_t* palette) {
+    PalettePlanes planes;
+    for (int32_t k = 0; k < 32; ++k)
+        for (int32_t c = 0; c < 3; ++c)
+            planes.Plane[c][k] = static_cast<uint8_t>(palette[k] >> (8 * c));
+    return planes;
+}
+
+// An index i (0..31) plus 0x70 has bit 7 clear and i in its low four bits when
+// i < 16, and bit 7 set (a shuffle gives 0) otherwise; with bit 7 flipped it
+// picks from the upper 16 entries instead.
+__attribute__((target("ssse3"))) void ConvertSsse3(const uint8_t* in, const uint32_t* palette,
+                                                   uint32_t* out) {
+    PalettePlanes planes = PlanesOf(palette);
+    __m128i lower[3], upper[3];
+    for (int32_t c = 0; c < 3; ++c) {
+        lower[c] = _mm_load_si128(reinterpret_cast<const __m128i*>(planes.Plane[c]));
+        upper[c] = _mm_load_si128(reinterpret_cast<const __m128i*>(planes.Plane[c] + 16));
+    }
+    const __m128i indexBits = _mm_set1_epi8(31);
+    const __m128i bias = _mm_set1_epi8(0x70);
+    const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i zero = _mm_setzero_si128();
+    for (int32_t p = 0; p < FramePixels; p += 16) {
+        __m128i index =
+            _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + p)), indexBits);
+        __m128i first = _mm_add_epi8(index, bias);
+        __m128i second = _mm_xor_si128(first, flip);
+        __m128i plane[3];
+        for (int32_t c = 0; c < 3; ++c)
+            plane[c] =
+                _mm_or_si128(_mm_shuffle_epi8(lower[c], first), _mm_shuffle_epi8(upper[c], second));
+        __m128i blueGreen0 = _mm_unpacklo_epi8(plane[0], plane[1]);
+        __m128i blueGreen1 = _mm_unpackhi_epi8(plane[0], plane[1]);
+        __m128i red0 = _mm_unpacklo_epi8(plane[2], zero);
+        __m128i red1 = _mm_unpackhi_epi8(plane[2], zero);
+        auto* to = reinterpret_cast<__m128i*>(out + p);
+        _mm_storeu_si128(to, _mm_unpacklo_epi16(blueGreen0, red0));
+        _mm_storeu_si128(to + 1, _mm_unpackhi_epi16(blueGreen0, red0));
+        _mm_storeu_si128(to + 2, _mm_unpacklo_epi16(blueGreen1, red1));
+        _mm_storeu_si128(to + 3, _mm_unpackhi_epi16(blueGreen1, red1));
+    }
+}
+
+// The same on 32 pixels. The unpacking works within each 16-byte half, so the
+// indices are first put in the order that makes the four results come out as
+// pixels 0-7, 8-15, 16-23 and 24-31.
+__attribute__((target("avx2"))) void ConvertAvx2(const uint8_t* in, const uint32_t* palette,
+                                                 uint32_t* out) {
+    PalettePlanes planes = PlanesOf(palette);
+    __m256i lower[3], upper[3];
+    for (int32_t c = 0; c < 3; ++c) {
+        lower[c] = _mm256_broadcastsi128_si256(
+            _mm_load_si128(reinterpret_cast<const __m128i*>(planes.Plane[c])));
+        upper[c] = _mm256_broadcastsi128_si256(
+            _mm_load_si128(reinterpret_cast<const __m128i*>(planes.Plane[c] + 16)));
+    }
+    const __m256i order = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+    const __m256i indexBits = _mm256_set1_epi8(31);
+    const __m256i bias = _mm256_set1_epi8(0x70);
+    const __m256i flip = _mm256_set1_epi8(static_cast<char>(0x80));
+    const __m256i zero = _mm256_setzero_si256();
+    for (int32_t p = 0; p < FramePixels; p += 32) {
+        __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + p));
+        index = _mm256_and_si256(_mm256_permutevar8x32_epi32(index, order), indexBits);
+        __m256i first = _mm256_add_epi8(index, bias);
+        __m256i second = _mm256_xor_si256(first, flip);
+        __m256i plane[3];
+        for (int32_t c = 0; c < 3; ++c)
+            plane[c] = _mm256_or_si256(_mm256_shuffle_epi8(lower[c], first),
+                                       _mm256_shuffle_epi8(upper[c], second));
+        __m256i blueGreen0 = _mm256_unpacklo_epi8(plane[0], plane[1]);
+        __m256i blueGreen1 = _mm256_unpackhi_epi8(plane[0], plane[1]);
+        __m256i red0 = _mm256_unpacklo_epi8(plane[2], zero);
+        __m256i red1 = _mm256_unpackhi_epi8(plane[2], zero);
+        auto* to = reinterpret_cast<__m256i*>(out + p);
+        _mm256_storeu_si256(to, _mm256_unpacklo_epi16(blueGreen0, red0));
+        _mm256_storeu_si256(to + 1, _mm256_unpackhi_epi16(blueGreen0, red0));
+        _mm256_storeu_si256(to + 2, _mm256_unpacklo_epi16(blueGreen1, red1));
+        _mm256_storeu_si256(to + 3, _mm256_unpackhi_epi16(blueGreen1, red1));
+    }
+}
+
+#endif  // QUORIX_X86
+
 }  // namespace
+
+bool Video_PixelPathRuns(PixelPath path) {
+    switch (path) {
+        case PixelPath::Plain: return true;
+#if QUORIX_X86
+        case PixelPath::Ssse3: return __builtin_cpu_supports("ssse3");
+        case PixelPath::Avx2: return __builtin_cpu_supports("avx2");
+#endif
+        default: return false;
+    }
+}
+
+PixelPath Video_FastestPixelPath() {
+    static const PixelPath fastest = Video_PixelPathRuns(PixelPath::Avx2)    ? PixelPath::Avx2
+                                     : Video_PixelPathRuns(PixelPath::Ssse3) ? PixelPath::Ssse3
+                                                                             : PixelPath::Plain;
+    return fastest;
+}
+
+void Video_ConvertFrame(PixelPath path) {
+    const uint8_t* in = Render.IndexFrame;
+    const uint32_t* palette = Video.FramePalette;
+    uint32_t* out = Video.RgbFrame;
+    switch (path) {
+#if QUORIX_X86
+        case PixelPath::Ssse3: ConvertSsse3(in, palette, out); break;
+        case PixelPath::Avx2: ConvertAvx2(in, palette, out); break;
+#endif
+        default: ConvertPlain(in, palette, out); break;
+    }
+}
 
 void Video_FillBaseColours() {
     std::memcpy(Video.BaseColours, BaseColourData, sizeof Video.BaseColours);
@@ -34,15 +174,7 @@ void Video_PresentFrame() {
     uint32_t* palette = Video.FramePalette;
     for (int32_t k = 0; k < 32; ++k)
         palette[k] = Video.ColourTable[Ppu.PpuMemory[PaletteAddress + k]];
-
-    const uint8_t* in = Render.IndexFrame;
-    uint32_t* out = Video.RgbFrame;
-    for (int32_t p = 0; p < FramePixels; p += 4) {
-        out[p] = palette[in[p] & 31];
-        out[p + 1] = palette[in[p + 1] & 31];
-        out[p + 2] = palette[in[p + 2] & 31];
-        out[p + 3] = palette[in[p + 3] & 31];
-    }
+    Video_ConvertFrame(Video_FastestPixelPath());
 
     // The whole frame, scaled to fill the picture area exactly.
     int32_t width = Shell_TwipsToPixels(Form.GameScrnWidth);

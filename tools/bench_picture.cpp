@@ -5,16 +5,22 @@
 //
 //   Picture/Frame:      background, sprites and presentation, the whole frame
 //   Picture/Background: the scanline calls with sprites switched off
-//   Picture/Present:    the palette and the 61440-pixel conversion alone
+//   Picture/Sprites:    the sprite rows alone, over the finished background
+//   Picture/Present:    the palette and the 61440-pixel conversion alone, by
+//                       the path the processor runs (/Plain, /Ssse3, /Avx2:
+//                       the conversion by each path it has)
 //
-// Times are per frame, in microseconds.
+// Times are per frame, in microseconds; Picture/Frame also gives the fastest
+// single frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
 #include "hardware/nes_hardware.h"
+#include "hardware/pixel_paths.h"
 #include "platform/double.h"
 #include "shell/blank_background.h"
 
@@ -57,14 +63,21 @@ void DrawFrame() {
     for (int32_t line = 0; line <= 262; ++line) Ppu_DrawScanline(line);
 }
 
+// Also reports the fastest single frame ("fastest_us", wall clock): on a
+// shared machine the one frame that ran undisturbed.
 void Picture_Frame(benchmark::State& state) {
     BuildBusyFrame(0x18);
+    double fastest = 1e9;
     for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
         DrawFrame();
         Video_PresentFrame();
         benchmark::DoNotOptimize(Video.RgbFrame);
         benchmark::ClobberMemory();
+        std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+        fastest = std::min(fastest, took.count());
     }
+    state.counters["fastest_us"] = fastest;
 }
 
 void Picture_Background(benchmark::State& state) {
@@ -76,11 +89,35 @@ void Picture_Background(benchmark::State& state) {
     }
 }
 
+void Picture_Sprites(benchmark::State& state) {
+    BuildBusyFrame(0x18);
+    DrawFrame();
+    for (auto _ : state) {
+        for (int32_t line = 0; line < FrameHeight; ++line) Ppu_DrawSprites(line);
+        benchmark::DoNotOptimize(Render.IndexFrame);
+        benchmark::ClobberMemory();
+    }
+}
+
 void Picture_Present(benchmark::State& state) {
     BuildBusyFrame(0x18);
     DrawFrame();
     for (auto _ : state) {
         Video_PresentFrame();
+        benchmark::DoNotOptimize(Video.RgbFrame);
+        benchmark::ClobberMemory();
+    }
+}
+
+void Picture_Convert(benchmark::State& state, PixelPath path) {
+    BuildBusyFrame(0x18);
+    DrawFrame();
+    if (!Video_PixelPathRuns(path)) {
+        state.SkipWithError("this processor does not run this path");
+        return;
+    }
+    for (auto _ : state) {
+        Video_ConvertFrame(path);
         benchmark::DoNotOptimize(Video.RgbFrame);
         benchmark::ClobberMemory();
     }
@@ -100,8 +137,24 @@ BENCHMARK(Picture_Background)
     ->Name("Picture/Background")
     ->Unit(benchmark::kMicrosecond)
     ->ComputeStatistics("min", Fastest);
+BENCHMARK(Picture_Sprites)
+    ->Name("Picture/Sprites")
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", Fastest);
 BENCHMARK(Picture_Present)
     ->Name("Picture/Present")
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", Fastest);
+BENCHMARK_CAPTURE(Picture_Convert, Plain, PixelPath::Plain)
+    ->Name("Picture/Present/Plain")
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", Fastest);
+BENCHMARK_CAPTURE(Picture_Convert, Ssse3, PixelPath::Ssse3)
+    ->Name("Picture/Present/Ssse3")
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", Fastest);
+BENCHMARK_CAPTURE(Picture_Convert, Avx2, PixelPath::Avx2)
+    ->Name("Picture/Present/Avx2")
     ->Unit(benchmark::kMicrosecond)
     ->ComputeStatistics("min", Fastest);
 

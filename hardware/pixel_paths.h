@@ -1,0 +1,18 @@
+// The ways the frame's conversion to colour can run: the plain loop, which
+// every x86-64 processor (and every other) runs, and table look-ups on 16 or 32
+// pixels at once where the processor has SSSE3 or AVX2. All give the same
+// RgbFrame; the fastest one the processor has is chosen on first use.
+#pragma once
+
+#include <cstdint>
+
+enum class PixelPath : int32_t { Plain, Ssse3, Avx2 };
+
+// Whether this processor (and this build) can run the path.
+bool Video_PixelPathRuns(PixelPath path);
+// The path Video_PresentFrame uses.
+PixelPath Video_FastestPixelPath();
+// RgbFrame[p] = FramePalette[IndexFrame[p] & 31] for every pixel, by the given
+// path, which must run here. FramePalette's entries have 0 in their top byte,
+// as every ColourTable entry has.
+void Video_ConvertFrame(PixelPath path);
