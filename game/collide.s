@@ -2,10 +2,8 @@
 
 SHOT_HIT_DX     = 4             ; shot x - enemy x in -4..3
 SHOT_HIT_DY     = 6             ; shot y - enemy y in -6..7
-SHIP_BOX_X      = 2             ; the ship's sensitive box inside its 16 x 16
-SHIP_BOX_Y      = 3
-SHIP_BOX_W      = 12
-SHIP_BOX_H      = 12
+SHIP_TOP_SLACK  = 2             ; a bomb's centre this far above the ship still counts
+DIVER_REACH     = 3             ; an enemy reaches this much further than a bomb
 
 Collide_Step:
     jsr Collide_Shots
@@ -27,7 +25,7 @@ Collide_Shots:
     cmp #EN_ENTER
     bcc @next_enemy             ; none or waiting
     cmp #EN_BOOM
-    bcs @next_enemy
+    beq @next_enemy
     lda shot_x,y
     sec
     sbc en_x,x
@@ -59,64 +57,111 @@ Collide_Shots:
     bpl @shot
     rts
 
-Collide_Bombs:
+; A bomb whose centre falls inside the ship's outline destroys it.
+; Clobbers A X Y tmp0 tmp1.
+.proc Collide_Bombs
     ldx #BOMB_COUNT - 1
-@bomb:
+bomb:
     lda bomb_y,x
-    beq @next
+    beq next
+    lda #0
+    sta tmp1                    ; no extra reach
     lda bomb_x,x
     clc
-    adc #4 - SHIP_BOX_X
-    sec
-    sbc ship_x
-    cmp #SHIP_BOX_W
-    bcs @next
+    adc #4                      ; the bomb's centre
+    sta tmp0
     lda bomb_y,x
     clc
-    adc #4 - SHIP_BOX_Y
-    sec
-    sbc #SHIP_Y
-    cmp #SHIP_BOX_H
-    bcs @next
+    adc #3
+    jsr Ship_Touches
+    bcc next
     lda #0
     sta bomb_y,x
     jmp Player_Kill
-@next:
+next:
     dex
-    bpl @bomb
+    bpl bomb
     rts
+.endproc
 
-; A diving enemy that flies into the ship takes it along.
-Collide_Divers:
-    ldx #ENEMY_COUNT - 1
-@enemy:
-    lda en_state,x
-    cmp #EN_DIVE
-    bne @next
-    lda en_x,x
+; Is the point (tmp0, A) within the ship's outline widened by tmp1? The
+; outline is a half-width for each band of four rows: a narrow nose, the
+; wings, the exhausts. Returns carry set on a touch. X kept; clobbers A Y.
+.proc Ship_Touches
     clc
-    adc #4 - SHIP_BOX_X + 2
-    sec
-    sbc ship_x
-    cmp #SHIP_BOX_W + 4
-    bcs @next
-    lda en_y,x
-    clc
-    adc #4 - SHIP_BOX_Y + 2
+    adc #SHIP_TOP_SLACK
     sec
     sbc #SHIP_Y
-    cmp #SHIP_BOX_H + 4
-    bcs @next
-    jsr Enemy_Destroy
-    jmp Player_Kill
-@next:
-    dex
-    bpl @enemy
+    bcc miss                    ; above the ship
+    lsr a
+    lsr a
+    cmp #5
+    bcs miss                    ; below it
+    tay
+    lda ShipHalfWidth,y
+    clc
+    adc tmp1
+    sta tmp1                    ; the half-width at this height
+    lda tmp0
+    sec
+    sbc ship_x
+    sec
+    sbc #8                      ; x - the ship's centre line
+    bcs right
+    eor #$FF                    ; the distance to the left
+    adc #1
+right:
+    cmp tmp1
+    bcc touch
+    beq touch
+miss:
+    clc
     rts
+touch:
+    sec
+    rts
+.endproc
 
-; Enemy X is shot down: points, explosion, sound.
+; A diving enemy or a shard that flies into the ship takes it along (and
+; scores nothing). Clobbers A X Y tmp0-2.
+.proc Collide_Divers
+    ldx #ENEMY_COUNT - 1
+enemy:
+    lda en_state,x
+    cmp #EN_DIVE
+    beq check
+    cmp #EN_SHARD
+    bne next
+check:
+    lda #DIVER_REACH
+    sta tmp1
+    lda en_x,x
+    clc
+    adc #4
+    sta tmp0
+    lda en_y,x
+    clc
+    adc #3
+    jsr Ship_Touches
+    bcc next
+    jsr Enemy_Explode
+    jmp Player_Kill
+next:
+    dex
+    bpl enemy
+    rts
+.endproc
+
+; Enemy X is shot down: points, explosion, sound. X kept.
 Enemy_Destroy:
     ldy en_kind,x
+    cpy #KIND_SPLITTER
+    bcc @plain_enemy
+    beq @split
+    jmp Shard_Destroy
+@split:
+    jmp Enemy_Split
+@plain_enemy:
     lda en_state,x
     cmp #EN_BONUS
     beq @bonus
@@ -127,7 +172,7 @@ Enemy_Destroy:
 @bonus:
     inc bonus_hits
     lda #BONUS_FLYER_POINTS
-    jmp @score
+    jmp @popup
 @diving:
     cpy #KIND_LEADER
     beq @leader
@@ -164,6 +209,11 @@ Enemy_Destroy:
     ldx #SCORE_TENS
     jsr Score_Add
     ldx tmp2
+    ; fall through
+
+; Enemy X blows up, with its sound. X kept; clobbers A Y tmp2.
+Enemy_Explode:
+    stx tmp2
     lda #EN_BOOM
     sta en_state,x
     lda #ENEMY_BOOM_FRAMES
@@ -177,8 +227,117 @@ Enemy_Destroy:
 
 BONUS_FLYER_POINTS = 10
 LEADER_DIVE_POINTS = 40
+SHARD_POINTS    = 10
+PAIR_POINTS     = 50
+
+; A splitter is shot: it scores, and breaks into two shards that fall fast,
+; swerving outward and then at the ship. Its own place holds one shard, a
+; free place the other (when there is none, one shard only). The shards know
+; each other (en_group). X kept; clobbers A Y tmp0 tmp2.
+.proc Enemy_Split
+    ldy #KIND_SPLITTER
+    lda en_state,x
+    cmp #EN_DIVE
+    bne in_form
+    lda DivePoints,y
+    pha
+    jsr Popup_Start
+    pla
+    jmp score
+in_form:
+    lda FormPoints,y
+score:
+    stx tmp2
+    ldx #SCORE_TENS
+    jsr Score_Add
+    ldx #SFX_TWIST
+    jsr Sfx_Play
+    ldx tmp2
+    lda #$FF
+    sta en_group,x
+    lda #0
+    jsr Shard_Start
+    ; a free place for the other
+    ldy #ENEMY_COUNT - 1
+find:
+    lda en_state,y
+    beq found
+    dey
+    bpl find
+    rts
+found:
+    tya
+    sta en_group,x
+    txa
+    sta en_group,y
+    lda en_x,x
+    sta en_x,y
+    lda en_y,x
+    sta en_y,y
+    tya
+    tax
+    lda #1
+    jsr Shard_Start
+    ldx tmp2
+    rts
+.endproc
+
+; Makes enemy X a shard heading out to the left (A = 0) or right (A = 1).
+; X kept; clobbers A Y.
+.proc Shard_Start
+    sta en_mirror,x
+    lda #EN_SHARD
+    sta en_state,x
+    lda #KIND_SHARD
+    sta en_kind,x
+    lda #0
+    sta en_gkills,x             ; 1: its partner was shot
+    lda #PATH_SHARD
+    jmp Path_Start_Here
+.endproc
+
+; A shard is shot: points, and when its partner was shot too, the pair
+; bonus with its own sound. X kept; clobbers A Y tmp2.
+.proc Shard_Destroy
+    lda en_group,x
+    bmi single
+    tay
+    lda en_state,y
+    cmp #EN_SHARD
+    bne partner_gone
+    lda #1
+    sta en_gkills,y             ; the partner now completes the pair
+    bne single
+partner_gone:
+    lda en_gkills,x
+    beq single
+    lda #SHARD_POINTS + PAIR_POINTS
+    jsr Popup_Start
+    stx tmp2
+    ldx #SFX_TWIST2
+    jsr Sfx_Play
+    ldx tmp2
+    lda #SHARD_POINTS + PAIR_POINTS
+    bne score
+single:
+    lda #SHARD_POINTS
+    pha
+    jsr Popup_Start
+    pla
+score:
+    stx tmp2
+    ldx #SCORE_TENS
+    jsr Score_Add
+    ldx tmp2
+    lda #$FF
+    sta en_group,x
+    jmp Enemy_Explode
+.endproc
 
 .segment "RODATA"
-FormPoints:     .byte 5, 8, 15      ; x 10, by kind
-DivePoints:     .byte 10, 16, 40
+FormPoints:     .byte 5, 8, 15, 10  ; x 10, by kind
+DivePoints:     .byte 10, 16, 40, 20
+; the ship's half-width at rows 0-3, 4-7, 8-11, 12-15 and 16-19 (with the
+; top slack) around its centre line, for a point a bomb's radius wide
+ShipHalfWidth:  .byte 3, 5, 8, 9, 7
 .segment "CODE"

@@ -18,9 +18,11 @@ en_mirror:      .res ENEMY_COUNT    ; 1: path mirrored left-right
 en_timer:       .res ENEMY_COUNT    ; entry delay, explosion time
 en_group:       .res ENEMY_COUNT    ; escorts: their leader's index; $FF none
 en_gkills:      .res ENEMY_COUNT    ; leaders: escorts shot in this dive
-en_bombs:       .res ENEMY_COUNT    ; bombs left in this dive
+en_bombs:       .res ENEMY_COUNT    ; bombs left in this dive; before the fly-in its path
 bomb_x:         .res BOMB_COUNT
 bomb_y:         .res BOMB_COUNT     ; 0 = free
+bomb_yf:        .res BOMB_COUNT     ; sixteenths of y, in the high nibble
+keep_x:         .res 1
 
 .segment "CODE"
 
@@ -37,8 +39,20 @@ Enemies_Setup:
     sta form_x
     lda #0
     sta form_dir
-    lda sway_delay
-    sta sway_timer
+    sta sway_acc
+    ; bonus waves: the pass picks the set of paths (two, three, then four)
+    lda wave
+    lsr a
+    lsr a
+    sec
+    sbc #1
+    cmp #3
+    bcc @pass
+    lda #2
+@pass:
+    asl a
+    asl a
+    sta tmp1
     ldx #0
 @enemy:
     lda #EN_NONE
@@ -69,6 +83,18 @@ Enemies_Setup:
     tay
     lda LayoutKinds,y
     sta en_kind,x
+    ; splitters in row 1, where the wave's mask says
+    txa
+    and #$F8
+    cmp #FORM_COLS
+    bne @kind_done
+    ldy tmp0
+    lda split_mask
+    and BitMask,y
+    beq @kind_done
+    lda #KIND_SPLITTER
+    sta en_kind,x
+@kind_done:
     lda #EN_WAIT
     sta en_state,x
     inc bonus_total
@@ -81,6 +107,19 @@ Enemies_Setup:
     sta en_mirror,x
     lda EntryDelay,y
     sta tmp0
+    ; the path: the wave's fly-in, or in a bonus wave one of the pass's set
+    lda entry_path
+    ldy bonus_wave
+    beq @path
+    lda tmp3
+    lsr a
+    lsr a
+    and #3
+    ora tmp1
+    tay
+    lda BonusPaths,y
+@path:
+    sta en_bombs,x
     lda tmp3
     and #ENTRY_GROUP - 1
     asl a
@@ -93,7 +132,9 @@ Enemies_Setup:
 @next:
     inx
     cpx #ENEMY_COUNT
-    bne @enemy
+    beq @placed
+    jmp @enemy
+@placed:
     lda bonus_total
     sta alive
     sta entering
@@ -109,10 +150,25 @@ Enemies_Step:
     lda bonus_wave
     bne @no_attack
     lda entering
-    bne @no_attack
+    beq @attack
+    lda wave                    ; later waves attack during the fly-in
+    cmp #FLY_FIRE_WAVE
+    bcc @no_attack
+@attack:
     ; dive attacks
     dec dive_timer
     bne @bombs
+    lda entering
+    bne @gap
+    lda alive
+    cmp #LAST_FEW + 1
+    bcs @gap
+    ; the last few dive one after another
+    lda #LAST_DIVE_GAP
+    sta dive_timer
+    jsr Enemies_LaunchDive
+    jmp @bombs
+@gap:
     jsr Random
     and #31
     clc
@@ -127,13 +183,7 @@ Enemies_Step:
     bne @no_attack
     lda bomb_interval
     sta bomb_timer
-    jsr Random
-    and #ENEMY_COUNT - 1
-    tax
-    lda en_state,x
-    cmp #EN_FORM
-    bne @no_attack
-    jsr Bomb_Drop
+    jsr Enemies_Bomb
 @no_attack:
     lda #0
     sta tmp4                    ; alive this frame
@@ -154,27 +204,80 @@ Enemies_Step:
     sta entering
     rts
 
-Formation_Sway:
-    dec sway_timer
-    bne @done
-    lda sway_delay
-    sta sway_timer
+; The formation sways sway_speed sixteenths of a pixel a frame, edge to edge.
+; Clobbers A Y.
+.proc Formation_Sway
+    lda sway_acc
+    and #15
+    clc
+    adc sway_speed
+    sta sway_acc
+    lsr a
+    lsr a
+    lsr a
+    lsr a
+    beq done                    ; whole pixels this frame
+    tay
+step:
     lda form_dir
-    bne @left
+    bne left
     inc form_x
     lda form_x
     cmp #FORM_MAX_X
-    bne @done
+    bcc next
     inc form_dir
-    rts
-@left:
+    bne next
+left:
     dec form_x
     lda form_x
-    cmp #FORM_MIN_X
-    bne @done
+    cmp #FORM_MIN_X + 1
+    bcs next
     dec form_dir
-@done:
+next:
+    dey
+    bne step
+done:
     rts
+.endproc
+
+; A formation bomb from a random enemy. In waves 1-2, while the formation is
+; full, only a random place is tried, so bombs come as often as it is full;
+; later and when few are left, the next enemy in formation (or diving high
+; enough) drops it. Clobbers A X Y.
+.proc Enemies_Bomb
+    jsr Random
+    and #ENEMY_COUNT - 1
+    tax
+    ldy #ENEMY_COUNT
+    lda wave_row
+    cmp #2
+    bcs find
+    lda alive
+    cmp #9
+    bcc find
+    ldy #1
+find:
+    lda en_state,x
+    cmp #EN_FORM
+    beq drop
+    cmp #EN_DIVE
+    bne next
+    lda en_y,x
+    cmp #FORM_TOP
+    bcc next
+    cmp #DIVER_BOMB_BOT
+    bcc drop
+next:
+    inx
+    txa
+    and #ENEMY_COUNT - 1
+    tax
+    dey
+    bne find
+    rts
+drop:
+    jmp Bomb_Drop
+.endproc
 
 ; One enemy's frame. X = index (kept).
 Enemy_Step:
@@ -188,9 +291,17 @@ Enemy_Step:
     cmp #EN_FORM
     beq @form
     cmp #EN_DIVE
-    beq @dive
+    bne @not_dive
+    jmp @dive
+@not_dive:
     cmp #EN_BONUS
-    beq @bonus
+    bne @not_bonus
+    jmp @bonus
+@not_bonus:
+    cmp #EN_SHARD
+    bne @boom
+    jmp Shard_Step
+@boom:
     ; exploding
     dec en_timer,x
     bne @out
@@ -207,10 +318,29 @@ Enemy_Step:
 @enter:
     inc tmp5
     jsr Path_Move
-    bcc @out
+    bcc @enter_fire
     lda #EN_HOME
     sta en_state,x
     rts
+@enter_fire:
+    ; from wave 3 enemies fire as they fly in
+    lda wave
+    cmp #FLY_FIRE_WAVE
+    bcc @out
+    lda phase
+    cmp #PH_PLAY
+    bne @out
+    lda player_state
+    bne @out
+    lda en_y,x
+    cmp #DIVER_BOMB_TOP
+    bcc @out
+    cmp #FLY_BOMB_BOT
+    bcs @out
+    jsr Random
+    cmp #FLY_BOMB_CHANCE
+    bcs @out
+    jmp Bomb_Drop
 @home:
     jmp Enemy_FlyHome
 @form:
@@ -221,7 +351,10 @@ Enemy_Step:
     rts
 @dive:
     inc divers
+    lda en_x,x
+    sta tmp0
     jsr Path_Move
+    jsr Enemy_Edge
     ; bombs on the way down
     lda en_bombs,x
     beq @dive_bottom
@@ -239,7 +372,13 @@ Enemy_Step:
     lda en_y,x
     cmp #DIVE_BOTTOM
     bcc @out
-    ; out through the bottom: back in from the top to its place
+    ; out through the bottom: the last few come straight down again, the
+    ; others come back in from the top to their places
+    lda alive
+    cmp #LAST_FEW + 1
+    bcs @go_home
+    jmp Enemy_DiveFromTop
+@go_home:
     lda #0
     sta en_y,x
     jsr Enemy_HomeX
@@ -271,6 +410,104 @@ Enemy_Step:
     rts
 
 DIVER_BOMB_CHANCE = 5           ; out of 256, each frame
+FLY_BOMB_CHANCE = 3             ; the same for an enemy flying in
+FLY_BOMB_BOT    = 130           ; it fires only above this row
+
+; A shard: one and a half times a diver's speed, turned back at the edges,
+; gone at the bottom. X = index (kept).
+.proc Shard_Step
+    lda en_x,x
+    sta tmp0
+    jsr Path_Move
+    jsr Enemy_Edge
+    lda frame
+    and #1
+    beq bottom
+    lda en_x,x
+    sta tmp0
+    jsr Path_Move
+    jsr Enemy_Edge
+bottom:
+    lda en_y,x
+    cmp #DIVE_BOTTOM
+    bcc done
+    lda #EN_NONE
+    sta en_state,x
+    dec tmp4
+done:
+    rts
+.endproc
+
+; Keeps enemy X on the screen after a move from x = tmp0: a move that wrapped
+; round is undone, and at a side edge it turns back (its heading mirrored).
+; X kept; clobbers A.
+.proc Enemy_Edge
+    lda en_x,x
+    sec
+    sbc tmp0
+    clc
+    adc #16
+    cmp #32
+    bcc inside
+    lda tmp0                    ; wrapped round: back where it was
+    sta en_x,x
+inside:
+    lda en_x,x
+    cmp #EDGE_LEFT
+    bcc left
+    cmp #EDGE_RIGHT + 1
+    bcs right
+    rts
+left:
+    lda #EDGE_LEFT
+    sta en_x,x
+    lda en_angle,x
+    sec
+    sbc #65
+    cmp #127
+    bcc turn                    ; heading 65..191: to the left
+    rts
+right:
+    lda #EDGE_RIGHT
+    sta en_x,x
+    lda en_angle,x
+    clc
+    adc #63
+    cmp #127
+    bcs done                    ; heading 193..63: to the right
+turn:
+    lda #128
+    sec
+    sbc en_angle,x
+    sta en_angle,x
+    lda en_mirror,x
+    eor #1
+    sta en_mirror,x
+done:
+    rts
+.endproc
+
+; One of the last few comes down again from the top, somewhere above the
+; field, with bombs. X = index (kept). Clobbers A Y.
+.proc Enemy_DiveFromTop
+    lda #0
+    sta en_y,x
+    jsr Random
+    and #127
+    clc
+    adc #56
+    sta en_x,x
+    and #1
+    sta en_mirror,x
+    lda dive_bombs
+    clc
+    adc #1
+    sta en_bombs,x
+    lda #$FF
+    sta en_group,x
+    lda #PATH_DIVE_TOP
+    jmp Path_Start_Here
+.endproc
 
 ; A = home x of enemy X.
 Enemy_HomeX:
@@ -358,7 +595,7 @@ Enemy_StartEntry:
     lda #EN_ENTER
 @state:
     sta en_state,x
-    lda entry_path
+    lda en_bombs,x
     jmp Path_Start
 
 ; Launches a dive: a drone alone, an escort with its neighbour, a leader with
@@ -400,6 +637,8 @@ Enemies_LaunchDive:
     beq @sound
     cmp #KIND_ESCORT
     beq @pair
+    cmp #KIND_LEADER
+    bne @sound
     ; leader: escorts below it, one column either side and straight below
     txa
     clc
@@ -448,12 +687,7 @@ Enemies_LaunchDive:
     sta en_state,x
     lda tmp1
     sta en_mirror,x
-    lda DiveBombs
-    ldy wave_row
-    cpy #4
-    bcc @bombs
-    lda DiveBombs+1
-@bombs:
+    lda dive_bombs
     sta en_bombs,x
     lda tmp3
     jmp Path_Start_Here
@@ -476,6 +710,12 @@ Bomb_Drop:
     sta bomb_y,y
     lda en_x,x
     sta bomb_x,y
+    lda #0
+    sta bomb_yf,y
+    stx keep_x
+    ldx #SFX_BOMB
+    jsr Sfx_Play
+    ldx keep_x
     rts
 
 Bombs_Step:
@@ -483,7 +723,11 @@ Bombs_Step:
 @bomb:
     lda bomb_y,x
     beq @next
+    lda bomb_yf,x
     clc
+    adc bomb_frac
+    sta bomb_yf,x
+    lda bomb_y,x
     adc bomb_speed
     cmp #BOMB_BOTTOM
     bcc @keep
@@ -500,6 +744,9 @@ BitMask:        .byte $01, $02, $04, $08, $10, $20, $40, $80
 FormColX:       .byte 0, 16, 32, 48, 64, 80, 96, 112
 FormRowY:       .byte FORM_TOP, FORM_TOP + FORM_DY, FORM_TOP + 2 * FORM_DY, FORM_TOP + 3 * FORM_DY
 EntryDelay:     .byte 1, 31, 61, 91, 121, 151, 181, 211
-DivePathOfKind: .byte PATH_DIVE_LOOP, PATH_DIVE_SWOOP, PATH_DIVE_LOOP
-DiveBombs:      .byte 1, 2
+DivePathOfKind: .byte PATH_DIVE_LOOP, PATH_DIVE_SWOOP, PATH_DIVE_LOOP, PATH_DIVE_SWOOP
+; a bonus pass's paths for its groups of four: two, three, then four paths
+BonusPaths:     .byte PATH_BONUS_S, PATH_BONUS_LOOP, PATH_BONUS_S, PATH_BONUS_LOOP
+                .byte PATH_BONUS_S, PATH_BONUS_LOOP, PATH_BONUS_DIVE, PATH_BONUS_LOOP
+                .byte PATH_BONUS_S, PATH_BONUS_LOOP, PATH_BONUS_DIVE, PATH_BONUS_WEAVE
 .segment "CODE"

@@ -2,27 +2,86 @@
 ; in the middle of the field, and the demo's time limit.
 
 .segment "BSS"
-banner_text:    .res BANNER_LEN
+banner_text:    .res BANNER_LEN + 1 ; the last byte stays 0
 banner_timer:   .res 1
+banner2_text:   .res BANNER2_LEN + 1
+banner2_timer:  .res 1
+start_lock:     .res 1          ; frames before Start may begin a new game
+start_rest:     .res 1          ; frames Start has been at rest (at most START_REST)
+start_armed:    .res 1          ; 1: a Start press may begin a new game
 
 .segment "CODE"
 
-; Starts a game (a real one, or the demo when demo is 1).
+; Is this frame's Start a press that begins a new game? Only once Start has
+; been at rest for a few frames (a held F2 keeps pulsing it), never in the
+; initials entry, and not in the first second of a game. Returns carry set
+; for a new game. Clobbers A.
+.proc Start_Check
+    lda start_lock
+    beq unlocked
+    dec start_lock
+unlocked:
+    lda keys
+    and #KEY_START
+    bne at_rest
+    lda #0                      ; the F2 pulse
+    sta start_rest
+    beq no
+at_rest:
+    lda start_rest
+    cmp #START_REST
+    bcc count
+    lda #1
+    sta start_armed
+    bne edge
+count:
+    inc start_rest
+edge:
+    lda keys_new
+    and #KEY_START
+    beq no
+    lda start_armed
+    beq no
+    lda start_lock
+    bne no
+    lda mode
+    cmp #MODE_ENTRY
+    beq no
+    lda #0
+    sta start_armed
+    sec
+    rts
+no:
+    clc
+    rts
+.endproc
+
+; Starts a game (a real one, or the demo when demo is 1). From a game in
+; progress the play screen stays as it is: no blank frame.
 Game_New:
-    lda #MODE_GAME
-    sta mode
+    lda #START_LOCK
+    sta start_lock
     lda demo
     bne @keep_music             ; the demo flies to the title theme
     jsr Music_Stop
 @keep_music:
     jsr Sprites_Clear
+    lda mode
+    cmp #MODE_GAME
+    beq @drawn
+    lda #MODE_GAME
+    sta mode
     jsr Screen_DrawPlay
+@drawn:
+    lda #1
+    sta hud_dirty
     jsr Score_Reset
     lda #START_LIVES
     sta lives
     lda #0
     sta wave
     sta banner_timer
+    sta banner2_timer
     sta mode_timer
     sta mode_timer+1
     lda #STAR_SCROLL_MAX
@@ -63,10 +122,10 @@ Game_Step:
     beq @play
     cmp #PH_CLEAR
     beq @clear
-    ; game over: wait, then the title
+    ; game over: wait, then the initials for a new high score, or the title
     dec phase_timer
     bne @run
-    jmp Title_Enter
+    jmp HiScore_Check
 @intro:
     dec phase_timer
     bne @run
@@ -90,8 +149,12 @@ Game_Step:
     jsr Collide_Step
     jsr Popups_Step
     lda banner_timer
-    beq @build
+    beq @banner2
     dec banner_timer
+@banner2:
+    lda banner2_timer
+    beq @build
+    dec banner2_timer
 @build:
     jmp Sprites_Build
 
@@ -135,6 +198,6 @@ Banner_Show:
 TextGameOver:   .byte "GAME OVER", 0
 TextGetReady:   .byte "GET READY", 0
 TextBonusWave:  .byte "BONUS WAVE", 0
-TextPerfect:    .byte "PERFECT!", 0
+TextPerfect:    .byte "PERFECT  10000", 0
 TextExtraShip:  .byte "EXTRA SHIP", 0
 .segment "CODE"

@@ -15,7 +15,11 @@ Hud_Queue:
     rts
 @dirty:
     lda mode
-    bne @game
+    beq @title
+    cmp #MODE_GAME
+    beq @game
+    rts                         ; the initials entry writes its own
+@title:
     ; title: the high score only
     lda #>TITLE_HI_ADDR
     ldx #<TITLE_HI_ADDR

@@ -63,9 +63,8 @@ MainLoop:
     jsr WaitFrame
     inc frame
     jsr Input_Read
-    lda keys_new
-    and #KEY_START
-    beq @no_start
+    jsr Start_Check
+    bcc @no_start
     lda #0
     sta demo
     jsr Game_New                ; Start pressed: a new game, from any state
@@ -76,6 +75,11 @@ MainLoop:
     jsr Title_Step
     jmp @done
 @game:
+    cmp #MODE_ENTRY
+    bne @play
+    jsr Entry_Step
+    jmp @done
+@play:
     jsr Game_Step
 @done:
     jsr Hud_Queue
@@ -189,6 +193,7 @@ irq:
 .include "paths.s"
 .include "collide.s"
 .include "score.s"
+.include "hiscore.s"
 .include "sprites.s"
 .include "pilot.s"
 .include "sound.s"

@@ -10,6 +10,10 @@ PATH_BONUS_S     = 2
 PATH_BONUS_LOOP  = 3
 PATH_DIVE_LOOP   = 4
 PATH_DIVE_SWOOP  = 5
+PATH_DIVE_TOP    = 6
+PATH_SHARD       = 7
+PATH_BONUS_DIVE  = 8
+PATH_BONUS_WEAVE = 9
 
 HOMING_MIN      = 32            ; homing keeps the heading between these
 HOMING_MAX      = 96
@@ -162,7 +166,9 @@ Path_Step:
 
 .segment "RODATA"
 PathLo: .lobytes PathEntryLoop, PathEntrySweep, PathBonusS, PathBonusLoop, PathDiveLoop, PathDiveSwoop
+        .lobytes PathDiveTop, PathShard, PathBonusDive, PathBonusWeave
 PathHi: .hibytes PathEntryLoop, PathEntrySweep, PathBonusS, PathBonusLoop, PathDiveLoop, PathDiveSwoop
+        .hibytes PathDiveTop, PathShard, PathBonusDive, PathBonusWeave
 
 ;                 heading x    y
 PathEntryLoop:  .byte 64,  48,  8       ; down from the top, a loop inward
@@ -177,6 +183,14 @@ PathDiveLoop:   .byte 192, 0,   0       ; up, over outward, then down at the shi
                 .byte 32, <-4,  90, TURN_HOME,  0
 PathDiveSwoop:  .byte 192, 0,   0       ; a tight turn, a weave, then at the ship
                 .byte 16, <-8,  30, TURN_HOME,  16, 2,  16, <-2,  60, TURN_HOME,  0
+PathDiveTop:    .byte 64,  0,   0       ; down from above the field, at the ship
+                .byte 16, 0,  90, TURN_HOME,  0
+PathShard:      .byte 104, 0,   0       ; down and outward, then bending at the ship
+                .byte 8, 0,  40, TURN_HOME,  0
+PathBonusDive:  .byte 64,  96,  8       ; straight down, a swerve, out at the side
+                .byte 40, 0,  32, <-2,  60, 0,  0
+PathBonusWeave: .byte 16,  0,   60      ; in from the side, weaving across
+                .byte 20, 2,  20, <-2,  20, 2,  20, <-2,  30, 2,  0
 
 ; Velocity at two pixels a frame for the 32 headings, in 1/256 pixels.
 VelLo:

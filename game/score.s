@@ -18,15 +18,9 @@ pop_enemy:      .res 1
 
 .segment "CODE"
 
-; The high score at power-on.
+; The high score at power-on: the table's first place.
 Score_Init:
-    ldx #SCORE_DIGITS - 1
-@digit:
-    lda HiScoreStart,x
-    sta hi_score,x
-    dex
-    bpl @digit
-    rts
+    jmp HiScore_Init
 
 Score_Reset:
     ldx #SCORE_DIGITS - 1
@@ -187,6 +181,3 @@ Popups_Step:
     bpl @popup
     rts
 
-.segment "RODATA"
-HiScoreStart:   .byte 0, 1, 0, 0, 0, 0      ; 10,000 to beat
-.segment "CODE"

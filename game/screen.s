@@ -224,7 +224,21 @@ Screen_DrawTitle:
     lda #>NT0
     ldx #0
     jsr Screen_Stars
-    ; the logo: three rows of consecutive tiles
+    jsr Screen_Logo
+    lda #<TitleText
+    sta ptr0
+    lda #>TitleText
+    sta ptr0+1
+    jsr Screen_Text
+    lda #0
+    sta split_on
+    sta scroll_y
+    lda #1
+    sta hud_dirty
+    jmp Screen_On
+
+; The logo: three rows of consecutive tiles. Clobbers A X tmp0-2.
+.proc Screen_Logo
     lda #TILE_LOGO
     sta tmp2
     lda #TITLE_LOGO_ROW
@@ -244,17 +258,8 @@ Screen_DrawTitle:
     lda tmp0
     cmp #TITLE_LOGO_ROW + LOGO_H
     bne @logo_row
-    lda #<TitleText
-    sta ptr0
-    lda #>TitleText
-    sta ptr0+1
-    jsr Screen_Text
-    lda #0
-    sta split_on
-    sta scroll_y
-    lda #1
-    sta hud_dirty
-    jmp Screen_On
+    rts
+.endproc
 
 TITLE_LOGO_ROW  = 5
 TITLE_LOGO_COL  = 7
@@ -287,12 +292,13 @@ HudLabels:
 TitleText:
     .byte TITLE_HI_ROW, 7, "HI SCORE", 0
     .byte 13, 7, "PRESS F2 TO START", 0
+    .byte 15, 12, "FORM DIVE", 0
     .byte 17, 12, "50   100", 0
     .byte 19, 12, "80   160", 0
     .byte 21, 12, "150  400+", 0
-    .byte 16, 10, "  FORM DIVE", 0
-    .byte 25, 5, "ARROWS MOVE  CTRL FIRE", 0
-    .byte 27, 8, "ESC KEY TO QUIT", 0
+    .byte 23, 12, "100  200  PAIR 500", 0
+    .byte 26, 5, "ARROWS MOVE  CTRL FIRE", 0
+    .byte 28, 8, "ESC KEY TO QUIT", 0
     .byte $FF
 
 .segment "CODE"

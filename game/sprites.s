@@ -183,14 +183,13 @@ Sprites_Enemies:
     lda en_state,x
     cmp #EN_BOOM
     beq @boom
-    lda en_kind,x
-    clc
-    adc #PAL_DRONE
-    sta OAM_ATTR,y
-    lda en_kind,x
-    asl a
-    adc #TILE_DRONE
+    sty tmp3
+    ldy en_kind,x
+    lda KindTile,y
     sta tmp2
+    lda KindPalette,y
+    ldy tmp3
+    sta OAM_ATTR,y
     lda en_state,x
     cmp #EN_FORM
     beq @slow
@@ -224,19 +223,43 @@ Sprites_Enemies:
     bne @enemy
     rts
 
-Sprites_Banner:
+.proc Sprites_Banner             ; the banner and its second line. Clobbers A X Y tmp0-2 ptr1
     lda banner_timer
-    beq @done
-    ; centre it: length from the text
-    ldx #0
-@len:
-    lda banner_text,x
-    beq @got_len
-    inx
-    cpx #BANNER_LEN
-    bne @len
-@got_len:
-    txa
+    beq second
+    lda #<banner_text
+    sta ptr1
+    lda #>banner_text
+    sta ptr1+1
+    lda #BANNER_Y - 1
+    ldy #SPR_BANNER * 4
+    jsr Banner_Sprites
+second:
+    lda banner2_timer
+    beq done
+    lda #<banner2_text
+    sta ptr1
+    lda #>banner2_text
+    sta ptr1+1
+    lda #BANNER2_Y - 1
+    ldy #SPR_ENEMIES * 4        ; only shown when the enemies are gone
+    jmp Banner_Sprites
+done:
+    rts
+.endproc
+
+; Draws the zero-ended text at ptr1 centred, one sprite a letter from the
+; sprite page offset Y on, its top row at A + 1. Clobbers A X Y tmp0-2.
+.proc Banner_Sprites
+    sta tmp1
+    sty tmp2
+    ldy #0
+len:
+    lda (ptr1),y
+    beq got_len
+    iny
+    bne len
+got_len:
+    tya
     asl a
     asl a
     sta tmp0
@@ -244,34 +267,34 @@ Sprites_Banner:
     sec
     sbc tmp0
     sta tmp0                    ; x of the first letter
-    ldx #0
-    ldy #SPR_BANNER * 4
-@char:
-    lda banner_text,x
-    beq @done
+    ldx tmp2
+    ldy #0
+char:
+    lda (ptr1),y
+    beq done
     cmp #TILE_BLANK
-    beq @skip
-    sta OAM_TILE,y
-    lda #BANNER_Y - 1
-    sta OAM_Y,y
+    beq skip
+    sta OAM_TILE,x
+    lda tmp1
+    sta OAM_Y,x
     lda #PAL_SHIP
-    sta OAM_ATTR,y
+    sta OAM_ATTR,x
     lda tmp0
-    sta OAM_X,y
-@skip:
+    sta OAM_X,x
+skip:
     lda tmp0
     clc
     adc #8
     sta tmp0
-    iny
-    iny
-    iny
-    iny
     inx
-    cpx #BANNER_LEN
-    bne @char
-@done:
+    inx
+    inx
+    inx
+    iny
+    bne char
+done:
     rts
+.endproc
 
 Sprites_Popups:
     ldy #SPR_POPUPS * 4
@@ -322,4 +345,7 @@ Sprites_Popups:
 .segment "RODATA"
 ShipPartDX:     .byte 0, 8, 0, 8
 ShipPartDY:     .byte 0, 0, 8, 8
+; by enemy kind: drone, escort, leader, splitter, shard
+KindTile:       .byte TILE_DRONE, TILE_DRONE + 2, TILE_DRONE + 4, TILE_SPLITTER, TILE_SHARD
+KindPalette:    .byte PAL_DRONE, PAL_ESCORT, PAL_LEADER, PAL_SHIP, PAL_ESCORT
 .segment "CODE"
