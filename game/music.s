@@ -12,12 +12,22 @@ TRACK_TITLE     = 0
 TRACK_WAVE      = 1
 TRACK_GAME_OVER = 2
 TRACK_EXTRA     = 3
+TRACK_PLAY      = 4
+TRACK_READY     = 5
+TRACK_BONUS     = 6
+TRACK_HISCORE   = 7
 
 SFX_SHOT        = 0
 SFX_ENEMY_BOOM  = 1
 SFX_PLAYER_BOOM = 2
 SFX_BOOM_LOW    = 3
 SFX_DIVE        = 4
+SFX_BOMB        = 5
+SFX_TWIST       = 6
+SFX_TWIST2      = 7
+SFX_BONUS_HIT   = 8
+SFX_TICK        = 9
+SFX_OK          = 10
 
 .segment "RODATA"
 
@@ -27,11 +37,19 @@ TrackLo:
     .lobytes WaveLead, WaveHarmony, WaveBass, StreamSilent
     .lobytes OverLead, OverHarmony, OverBass, StreamSilent
     .lobytes ExtraLead, ExtraHarmony, StreamSilent, StreamSilent
+    .lobytes PlayLead, StreamSilent, StreamSilent, StreamSilent
+    .lobytes WaveLead, WaveHarmony, StreamSilent, StreamSilent
+    .lobytes PlayLead, StreamSilent, StreamSilent, StreamSilent
+    .lobytes PlayLead, StreamSilent, StreamSilent, StreamSilent
 TrackHi:
     .hibytes TitleLead, TitleHarmony, TitleBass, StreamSilent
     .hibytes WaveLead, WaveHarmony, WaveBass, StreamSilent
     .hibytes OverLead, OverHarmony, OverBass, StreamSilent
     .hibytes ExtraLead, ExtraHarmony, StreamSilent, StreamSilent
+    .hibytes PlayLead, StreamSilent, StreamSilent, StreamSilent
+    .hibytes WaveLead, WaveHarmony, StreamSilent, StreamSilent
+    .hibytes PlayLead, StreamSilent, StreamSilent, StreamSilent
+    .hibytes PlayLead, StreamSilent, StreamSilent, StreamSilent
 
 StreamSilent:
     .byte NOTE_END
@@ -138,11 +156,21 @@ ExtraHarmony:
     .byte C5,4,  E5,4,  G5,4,  C6,4,  E6,4,  G6,16
     .byte NOTE_END
 
+; ---- Play: placeholder pulse -------------------------------------------------
+PlayLead:
+    .byte NOTE_VOLUME, 6
+    .byte A3,QTR,  E3,QTR
+    .byte NOTE_LOOP
+
 ; ---- Effects: (note, volume, frames), 0 ends --------------------------------
 SfxChannel:     .byte 1, CH_NOISE, CH_NOISE, CH_TRIANGLE, 0
+                .byte 1, 1, 1, 1, 1, 1
 SfxAlso:        .byte $FF, $FF, SFX_BOOM_LOW, $FF, $FF
+                .byte $FF, $FF, $FF, $FF, $FF, $FF
 SfxLo:          .lobytes SfxShot, SfxEnemyBoom, SfxPlayerBoom, SfxBoomLow, SfxDive
+                .lobytes SfxDive, SfxShot, SfxShot, SfxShot, SfxShot, SfxShot
 SfxHi:          .hibytes SfxShot, SfxEnemyBoom, SfxPlayerBoom, SfxBoomLow, SfxDive
+                .hibytes SfxDive, SfxShot, SfxShot, SfxShot, SfxShot, SfxShot
 
 SfxShot:        .byte E6,8,2,  C6,6,2,  G5,4,2,  0
 SfxEnemyBoom:   .byte 4,12,4,  6,9,6,  0                ; noise periods

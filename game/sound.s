@@ -23,7 +23,8 @@ CH_TRIANGLE     = 2
 CH_NOISE        = 3
 
 .segment "BSS"
-music_req:      .res 1          ; 0 none, track + 1, or REQ_STOP
+music_req:      .res 1
+mus_pace:       .res 1          ; enemies alive, set by the game          ; 0 none, track + 1, or REQ_STOP
 sfx_req:        .res 4          ; per channel: 0 none, effect + 1
 mus_active:     .res 4
 mus_timer:      .res 4
@@ -54,6 +55,11 @@ Music_Play:
 Music_Stop:
     lda #REQ_STOP
     sta music_req
+    rts
+
+; A = enemies alive (0..40): the play tune's pace follows it.
+Music_SetPace:
+    sta mus_pace
     rts
 
 ; X = effect; some effects bring a second one on another channel.
