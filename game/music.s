@@ -146,7 +146,7 @@ WaveBass:
 ; ---- Play: a riff in E minor that drives on as the formation empties -------
 ; Paced: durations are steps of an eighth note.
 PlayRiff:
-    .byte NOTE_VOLUME, 7
+    .byte NOTE_VOLUME, 6
     .byte E2,1,  E3,1,  B2,1,  E3,1,  G3,1,  E3,1,  B2,1,  E3,1     ; Em
     .byte C2,1,  C3,1,  G2,1,  C3,1,  E3,1,  C3,1,  G2,1,  C3,1     ; C
     .byte D2,1,  D3,1,  A2,1,  D3,1,  FS3,1, D3,1,  A2,1,  D3,1     ; D
@@ -204,7 +204,7 @@ HiLead:
     .byte G4,HLF,  C5,HLF                               ; C
     .byte NOTE_LOOP
 HiBass:
-    .byte NOTE_VOLUME, 7
+    .byte NOTE_VOLUME, 6
     .byte F2,QTR,  C3,QTR,  F2,QTR,  C3,QTR
     .byte D2,QTR,  A2,QTR,  D2,QTR,  A2,QTR
     .byte AS1,QTR, F2,QTR,  AS1,QTR, F2,QTR
@@ -247,22 +247,29 @@ ExtraHarmony:
 ; The noise's "note" is its period index 1-15: 1 is a high click, 15 a low boom.
 ; A new effect takes its channel unless a more important one plays there.
 SFX_CRACK       = 11            ; the twist's crack, on the noise
+SFX_THUD        = 12            ; body under an enemy's explosion: the
+                                ; gunshot alone sits below the tune
 
 SfxChannel:
     .byte CH_PULSE2, CH_NOISE, CH_NOISE, CH_PULSE2, CH_PULSE2, CH_PULSE2
     .byte CH_PULSE2, CH_PULSE2, CH_PULSE2, CH_PULSE2, CH_PULSE2, CH_NOISE
+    .byte CH_PULSE2
 SfxPriority:
     .byte 2, 2, 4, 5, 2, 1
     .byte 3, 4, 3, 2, 3, 3
+    .byte 2
 SfxAlso:
-    .byte $FF, $FF, SFX_BOOM_LOW, $FF, $FF, $FF
+    .byte $FF, SFX_THUD, SFX_BOOM_LOW, $FF, $FF, $FF
     .byte SFX_CRACK, $FF, $FF, $FF, $FF, $FF
+    .byte $FF
 SfxLo:
     .lobytes SfxShot, SfxEnemyBoom, SfxPlayerBoom, SfxBoomLow, SfxDive, SfxBomb
     .lobytes SfxTwist, SfxTwist2, SfxBonusHit, SfxTick, SfxOk, SfxCrack
+    .lobytes SfxThud
 SfxHi:
     .hibytes SfxShot, SfxEnemyBoom, SfxPlayerBoom, SfxBoomLow, SfxDive, SfxBomb
     .hibytes SfxTwist, SfxTwist2, SfxBonusHit, SfxTick, SfxOk, SfxCrack
+    .hibytes SfxThud
 
 SfxShot:        .byte E6,8,2,  C6,6,2,  G5,4,2,  0
 SfxEnemyBoom:   .byte 4,12,4,  6,9,6,  0
@@ -272,6 +279,7 @@ SfxDive:        .byte C6,6,3,  B5,6,3,  A5,6,3,  G5,6,3,  F5,6,3,  E5,6,3,  D5,6
 SfxBomb:        .byte A5,7,2,  E5,6,2,  A4,5,3,  0
 SfxTwist:       .byte C7,11,2,  G6,10,2,  E7,10,2,  B6,9,2,  G6,8,2,  D6,7,3,  0
 SfxCrack:       .byte 2,12,3,  3,10,4,  0
+SfxThud:        .byte C4,10,2,  G3,9,2,  D3,8,2,  A2,7,3,  E2,6,4,  0
 SfxTwist2:      .byte C6,10,3,  E6,10,3,  G6,10,3,  C7,11,3,  G6,9,2,  C7,11,2,  E7,12,10,  0
 SfxBonusHit:    .byte B6,10,3,  E7,9,6,  0
 SfxTick:        .byte A6,6,2,  0
