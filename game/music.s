@@ -277,9 +277,12 @@ SfxPlayerBoom:  .byte 12,15,10,  13,12,12,  14,10,20,  0
 SfxBoomLow:     .byte E3,12,6,  C3,11,6,  A2,10,8,  F2,9,8,  D2,8,10,  B1,7,12,  A1,6,20,  0
 SfxDive:        .byte C6,6,3,  B5,6,3,  A5,6,3,  G5,6,3,  F5,6,3,  E5,6,3,  D5,6,3,  C5,6,3,  0
 SfxBomb:        .byte A5,7,2,  E5,6,2,  A4,5,3,  0
-SfxTwist:       .byte C7,11,2,  G6,10,2,  E7,10,2,  B6,9,2,  G6,8,2,  D6,7,3,  0
+; the twist: a bright ring that splits into two lines flying apart
+SfxTwist:       .byte G6,11,2,  FS6,11,2,  A6,10,2,  E6,10,2,  B6,9,2,  D6,9,2
+                .byte C7,8,2,  C6,8,2,  E7,7,2,  A5,6,3,  0
 SfxCrack:       .byte 2,12,3,  3,10,4,  0
 SfxThud:        .byte C4,10,2,  G3,9,2,  D3,8,2,  A2,7,3,  E2,6,4,  0
+; its reward: a rising major flourish
 SfxTwist2:      .byte C6,10,3,  E6,10,3,  G6,10,3,  C7,11,3,  G6,9,2,  C7,11,2,  E7,12,10,  0
 SfxBonusHit:    .byte B6,10,3,  E7,9,6,  0
 SfxTick:        .byte A6,6,2,  0
