@@ -14,26 +14,28 @@ DQT = 21
 QTR = 14
 EIG = 7
 
-TRACK_TITLE     = 0
-TRACK_WAVE      = 1
+; Tracks, for Music_Play
+TRACK_TITLE     = 0             ; title theme, loops
+TRACK_WAVE      = 1             ; wave start call, then the wave's tune
 TRACK_GAME_OVER = 2
-TRACK_EXTRA     = 3
-TRACK_PLAY      = 4
-TRACK_READY     = 5
-TRACK_BONUS     = 6
-TRACK_HISCORE   = 7
+TRACK_EXTRA     = 3             ; extra ship, then the tune it interrupted
+TRACK_PLAY      = 4             ; play riff, loops, paced
+TRACK_READY     = 5             ; GET READY, then the wave's tune
+TRACK_BONUS     = 6             ; bonus wave, loops
+TRACK_HISCORE   = 7             ; high-score table and entry, loops
 
+; Effects, for Sfx_Play
 SFX_SHOT        = 0
-SFX_ENEMY_BOOM  = 1
-SFX_PLAYER_BOOM = 2
-SFX_BOOM_LOW    = 3
+SFX_ENEMY_BOOM  = 1             ; brings SFX_THUD
+SFX_PLAYER_BOOM = 2             ; brings SFX_BOOM_LOW
+SFX_BOOM_LOW    = 3             ; the ship's explosion, its falling growl
 SFX_DIVE        = 4
 SFX_BOMB        = 5
-SFX_TWIST       = 6
-SFX_TWIST2      = 7
+SFX_TWIST       = 6             ; a splitter breaks up; brings SFX_CRACK
+SFX_TWIST2      = 7             ; the twist's reward
 SFX_BONUS_HIT   = 8
-SFX_TICK        = 9
-SFX_OK          = 10
+SFX_TICK        = 9             ; an initial changes
+SFX_OK          = 10            ; an initial accepted, the entry done
 
 .segment "RODATA"
 
