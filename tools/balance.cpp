@@ -249,7 +249,11 @@ struct Player {
 Player P;
 uint8_t Ring[RingSize][2048];  // the RAM after each of the last frames
 
-int PlanFrames = 30;  // how far ahead the player looks for hits
+// How far ahead the player looks for hits: with anticipation it sees the
+// threats' flight; without, it watches longer for anything coming down.
+constexpr int PlanFrames = 30;
+constexpr int PlanFramesBlind = 45;
+int Horizon;  // this game's
 constexpr int MaxThreats = 96;
 Threat Threats[MaxThreats];
 Threat Plan[MaxThreats];  // the threats as one plan moves them
@@ -358,18 +362,18 @@ void GatherThreats(int seenAgo) {
     }
 }
 
-// Pixels of sideways doubt about a diver a frame ahead: with anticipation the
-// player follows its motion; without, a diver may come from any side.
-float DiverSwerve = 0.0f;
-float DiverSwerveBlind = 1.0f;
+// Without anticipation a diver may swerve either way: up to 1.4 pixels a frame
+// sideways (45 degrees off down at two pixels a frame) for every frame ahead.
+// With it, the player follows the diver's steering instead.
+constexpr float DiverSwerveBlind = 1.4f;
 
-// Frames until the first hit if the ship heads for x = target from x0 (PlanFrames + 1: none).
+// Frames until the first hit if the ship heads for x = target from x0 (Horizon + 1: none).
 int FirstHit(int x0, int target, int margin) {
     int x = x0;
     // A player who does not see motion coming keeps a wider berth from divers.
     float diverMargin = static_cast<float>(margin + (P.Level.Anticipate ? 0 : 6));
     std::memcpy(Plan, Threats, sizeof(Threat) * ThreatCount);
-    for (int k = 1; k <= PlanFrames; ++k) {
+    for (int k = 1; k <= Horizon; ++k) {
         if (k >= 2) {
             if (target > x + 1)
                 x = std::min(x + Sym.ShipSpeed, Sym.ShipMaxX);
@@ -395,14 +399,14 @@ int FirstHit(int x0, int target, int margin) {
                     return k;
             } else {
                 // divers steer at the ship: the further ahead, the wider it may swerve
-                float m = diverMargin + (P.Level.Anticipate ? DiverSwerve : DiverSwerveBlind) * k;
+                float m = diverMargin + (P.Level.Anticipate ? 0 : DiverSwerveBlind) * k;
                 if (dx >= -4 - m && dx < 12 + m && ty >= Sym.ShipY - 3 - diverMargin &&
                     ty < Sym.ShipY + 13 + diverMargin)
                     return k;
             }
         }
     }
-    return PlanFrames + 1;
+    return Horizon + 1;
 }
 
 // The x the ship wants for its next shot, and whether a shot now would hit.
@@ -477,7 +481,7 @@ uint8_t Decide() {
     int margin = P.Level.Sloppy ? 1 : 3;
     int target = aim;
     int bestHit = FirstHit(x0, aim, margin);
-    if (bestHit <= PlanFrames) {
+    if (bestHit <= Horizon) {
         // the aim is unsafe: the safest place, nearest the aim
         int bestCost = 1 << 30;
         for (int c = Sym.ShipMinX - 4; c <= Sym.ShipMaxX + 4; c += 4) {
@@ -491,7 +495,7 @@ uint8_t Decide() {
             }
         }
         int stay = FirstHit(x0, x0, margin);
-        if (stay >= bestHit && stay > PlanFrames) target = x0;
+        if (stay >= bestHit && stay > Horizon) target = x0;
     }
 
     int dir = target > x0 + 1 ? 1 : target < x0 - 1 ? -1 : 0;
@@ -575,6 +579,7 @@ void PlayGame(const Skill& level, int32_t seed, int32_t maxFrames, GameResult* o
     P.Delay = std::max(1, static_cast<int>(std::lround(level.DelayMs / 18.0)));
     P.R.State = 0x9E3779B97F4A7C15ull * static_cast<uint64_t>(seed + 1) + 12345;
     P.Target = -1;
+    Horizon = level.Anticipate ? PlanFrames : PlanFramesBlind;
 
     PowerOn();
     // a while on the title, then F2
@@ -838,9 +843,6 @@ int RunMain(int argc, char** argv) {
             return 2;
         }
     }
-    if (const char* v = std::getenv("BAL_PLAN")) PlanFrames = std::atoi(v);
-    if (const char* v = std::getenv("BAL_SWERVE")) DiverSwerve = std::atof(v);
-    if (const char* v = std::getenv("BAL_BLIND")) DiverSwerveBlind = std::atof(v);
     if (opt.Levels.empty())
         for (const char* spec : {"360s", "216", "144a"}) {
             Skill s;
