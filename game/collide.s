@@ -3,7 +3,7 @@
 SHOT_HIT_DX     = 4             ; shot x - enemy x in -4..3
 SHOT_HIT_DY     = 6             ; shot y - enemy y in -6..7
 SHIP_TOP_SLACK  = 2             ; a bomb's centre this far above the ship still counts
-DIVER_REACH     = 3             ; an enemy reaches this much further than a bomb
+DIVER_REACH     = 2             ; an enemy reaches this much further than a bomb
 
 Collide_Step:
     jsr Collide_Shots
@@ -171,6 +171,11 @@ Enemy_Destroy:
     jmp @score
 @bonus:
     inc bonus_hits
+    stx tmp2
+    ldx #SFX_BONUS_HIT
+    jsr Sfx_Play
+    ldx tmp2
+    ldy en_kind,x
     lda #BONUS_FLYER_POINTS
     jmp @popup
 @diving:
@@ -292,7 +297,12 @@ found:
     sta en_kind,x
     lda #0
     sta en_gkills,x             ; 1: its partner was shot
+    lda wave
+    cmp #SHARD_HOME_WAVE
     lda #PATH_SHARD
+    bcc path
+    lda #PATH_SHARD_HOME
+path:
     jmp Path_Start_Here
 .endproc
 
@@ -339,5 +349,5 @@ FormPoints:     .byte 5, 8, 15, 10  ; x 10, by kind
 DivePoints:     .byte 10, 16, 40, 20
 ; the ship's half-width at rows 0-3, 4-7, 8-11, 12-15 and 16-19 (with the
 ; top slack) around its centre line, for a point a bomb's radius wide
-ShipHalfWidth:  .byte 3, 5, 8, 9, 7
+ShipHalfWidth:  .byte 2, 4, 6, 6, 4
 .segment "CODE"

@@ -163,8 +163,13 @@ Enemies_Step:
     lda alive
     cmp #LAST_FEW + 1
     bcs @gap
-    ; the last few dive one after another
+    ; the last few dive one after another (in waves 1-2 less often)
     lda #LAST_DIVE_GAP
+    ldy wave_row
+    cpy #2
+    bcs @last_gap
+    lda #LAST_DIVE_GAP_EASY
+@last_gap:
     sta dive_timer
     jsr Enemies_LaunchDive
     jmp @bombs
@@ -175,6 +180,11 @@ Enemies_Step:
     adc dive_interval
     sta dive_timer
     lda divers
+    ldy entering
+    beq @room
+    cmp #1                      ; one diver at a time during the fly-in
+    bcs @bombs
+@room:
     cmp max_divers
     bcs @bombs
     jsr Enemies_LaunchDive
@@ -240,7 +250,7 @@ done:
     rts
 .endproc
 
-; A formation bomb from a random enemy. In waves 1-2, while the formation is
+; A formation bomb from a random enemy. In waves 1-8, while the formation is
 ; full, only a random place is tried, so bombs come as often as it is full;
 ; later and when few are left, the next enemy in formation (or diving high
 ; enough) drops it. Clobbers A X Y.
@@ -250,7 +260,7 @@ done:
     tax
     ldy #ENEMY_COUNT
     lda wave_row
-    cmp #2
+    cmp #8
     bcs find
     lda alive
     cmp #9
@@ -323,9 +333,9 @@ Enemy_Step:
     sta en_state,x
     rts
 @enter_fire:
-    ; from wave 3 enemies fire as they fly in
+    ; from wave 6 enemies fire as they fly in
     lda wave
-    cmp #FLY_FIRE_WAVE
+    cmp #FLY_BOMB_WAVE
     bcc @out
     lda phase
     cmp #PH_PLAY
@@ -372,12 +382,15 @@ Enemy_Step:
     lda en_y,x
     cmp #DIVE_BOTTOM
     bcc @out
-    ; out through the bottom: the last few come straight down again, the
-    ; others come back in from the top to their places
+    ; out through the bottom: one of the last few is gone for good (the
+    ; wave ends soon), any other comes back in from the top to its place
     lda alive
     cmp #LAST_FEW + 1
     bcs @go_home
-    jmp Enemy_DiveFromTop
+    lda #EN_NONE
+    sta en_state,x
+    dec tmp4
+    rts
 @go_home:
     lda #0
     sta en_y,x
@@ -410,7 +423,8 @@ Enemy_Step:
     rts
 
 DIVER_BOMB_CHANCE = 5           ; out of 256, each frame
-FLY_BOMB_CHANCE = 3             ; the same for an enemy flying in
+FLY_BOMB_CHANCE = 1             ; the same for an enemy flying in
+FLY_BOMB_WAVE   = 6             ; from this wave (dives from wave 3)
 FLY_BOMB_BOT    = 130           ; it fires only above this row
 
 ; A shard: one and a half times a diver's speed, turned back at the edges,
@@ -487,27 +501,6 @@ done:
     rts
 .endproc
 
-; One of the last few comes down again from the top, somewhere above the
-; field, with bombs. X = index (kept). Clobbers A Y.
-.proc Enemy_DiveFromTop
-    lda #0
-    sta en_y,x
-    jsr Random
-    and #127
-    clc
-    adc #56
-    sta en_x,x
-    and #1
-    sta en_mirror,x
-    lda dive_bombs
-    clc
-    adc #1
-    sta en_bombs,x
-    lda #$FF
-    sta en_group,x
-    lda #PATH_DIVE_TOP
-    jmp Path_Start_Here
-.endproc
 
 ; A = home x of enemy X.
 Enemy_HomeX:

@@ -142,6 +142,8 @@ Game_Step:
     bne @run
     jsr Wave_Next
 @run:
+    lda alive
+    jsr Music_SetPace           ; the tune quickens as the wave empties
     jsr Player_Step
     jsr Enemies_Step
     jsr Shots_Step

@@ -10,13 +10,15 @@ PATH_BONUS_S     = 2
 PATH_BONUS_LOOP  = 3
 PATH_DIVE_LOOP   = 4
 PATH_DIVE_SWOOP  = 5
-PATH_DIVE_TOP    = 6
+PATH_SHARD_HOME  = 6
 PATH_SHARD       = 7
 PATH_BONUS_DIVE  = 8
 PATH_BONUS_WEAVE = 9
+SHARD_HOME_WAVE  = 9            ; from this wave shards bend at the ship
 
 HOMING_MIN      = 32            ; homing keeps the heading between these
 HOMING_MAX      = 96
+HOMING_FLOOR    = 168           ; below this row a diver no longer turns at the ship
 
 ; Starts enemy X on path A from the path's start place.
 Path_Start:
@@ -115,6 +117,9 @@ Path_Move:
     sec
     rts
 @homing:
+    lda en_y,x
+    cmp #HOMING_FLOOR
+    bcs @straight               ; near the ship: no more turning
     lda ship_x
     clc
     adc #4
@@ -166,9 +171,9 @@ Path_Step:
 
 .segment "RODATA"
 PathLo: .lobytes PathEntryLoop, PathEntrySweep, PathBonusS, PathBonusLoop, PathDiveLoop, PathDiveSwoop
-        .lobytes PathDiveTop, PathShard, PathBonusDive, PathBonusWeave
+        .lobytes PathShardHome, PathShard, PathBonusDive, PathBonusWeave
 PathHi: .hibytes PathEntryLoop, PathEntrySweep, PathBonusS, PathBonusLoop, PathDiveLoop, PathDiveSwoop
-        .hibytes PathDiveTop, PathShard, PathBonusDive, PathBonusWeave
+        .hibytes PathShardHome, PathShard, PathBonusDive, PathBonusWeave
 
 ;                 heading x    y
 PathEntryLoop:  .byte 64,  48,  8       ; down from the top, a loop inward
@@ -183,9 +188,9 @@ PathDiveLoop:   .byte 192, 0,   0       ; up, over outward, then down at the shi
                 .byte 32, <-4,  90, TURN_HOME,  0
 PathDiveSwoop:  .byte 192, 0,   0       ; a tight turn, a weave, then at the ship
                 .byte 16, <-8,  30, TURN_HOME,  16, 2,  16, <-2,  60, TURN_HOME,  0
-PathDiveTop:    .byte 64,  0,   0       ; down from above the field, at the ship
-                .byte 16, 0,  90, TURN_HOME,  0
-PathShard:      .byte 104, 0,   0       ; down and outward, then bending at the ship
+PathShard:      .byte 104, 0,   0       ; down and outward, a swerve back, down
+                .byte 8, 0,  20, <-3,  12, 2,  0
+PathShardHome:  .byte 104, 0,   0       ; down and outward, then bending at the ship
                 .byte 8, 0,  40, TURN_HOME,  0
 PathBonusDive:  .byte 64,  96,  8       ; straight down, a swerve, out at the side
                 .byte 40, 0,  32, <-2,  60, 0,  0

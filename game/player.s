@@ -38,6 +38,8 @@ Player_Step:
     sta player_state
     jmp Game_Over
 @next_ship:
+    ldx #TRACK_READY            ; it leads back into the wave's tune
+    jsr Music_Play
     lda #PL_READY
     sta player_state
     lda #READY_FRAMES

@@ -3,7 +3,7 @@
 ; the hard limits. Each row names a formation layout and where splitters sit.
 
 WAVE_ROWS       = 24
-FLY_FIRE_WAVE   = 3             ; from this wave, enemies fire while flying in
+FLY_FIRE_WAVE   = 3             ; from this wave, dives begin while others fly in
 BONUS_CLEAR_FRAMES = 160        ; the bonus result stays this long
 
 .segment "BSS"
@@ -266,7 +266,7 @@ WaveDivers: .byte 2,   2,   3,   0,   3,   4,   4,   0,   4,   5,   5,   0,   5,
 WaveDiveBombs: .byte 1, 1,  1,   0,   2,   2,   2,   0,   2,   2,   2,   0,   3,   3,   3,   0,   3,   3,   3,   0,   4,   4,   4,   0
 WaveEntry:  .byte 0,   1,   0,   0,   1,   0,   1,   0,   0,   1,   0,   0,   1,   0,   1,   0,   0,   1,   0,   0,   1,   0,   1,   0
 WaveLayout: .byte 0,   1,   2,   6,   3,   4,   5,   7,   0,   1,   2,   8,   3,   4,   5,   9,   0,   1,   2,   9,   3,   4,   5,   9
-WaveSplit:  .byte 0,   $42, $42, 0,   $42, $66, $42, 0,   $66, $42, $66, 0,   $66, $66, $66, 0,   $66, $66, $66, 0,   $66, $66, $66, 0
+WaveSplit:  .byte 0,   0,   $42, 0,   $42, $66, $42, 0,   $66, $42, $66, 0,   $66, $66, $66, 0,   $66, $66, $66, 0,   $66, $66, $66, 0
 
 ; Formation layouts: a bit mask of occupied columns for each of the four rows
 ; (bit 0 = leftmost column), then the kind of enemy in each row. Play layouts

@@ -2,10 +2,11 @@
 // that reads the game's RAM every frame (no reaction delay), and writes the
 // keys it pressed as a key script, so a long game can be kept as a replay.
 //
-//   replay-planner --labels game.lbl --frames N [--prefix FILE] [--seed S]
+//   replay-planner --frames N [--dbg game.dbg] [--prefix FILE] [--seed S]
 //                  [--initials ABC] [--events 1] [--stop F] > NAME.keys
 //
-// --labels is the linker's label file (ld65 -Ln). --prefix is a key script
+// --dbg is the linker's debug file (the build's by default), which gives the
+// RAM addresses. --prefix is a key script
 // that drives the keys outside a game (F2 to start). --seed varies the pilot's
 // choices. In the initials entry the pilot types --initials. --events 1 lists
 // on standard error what happened when (score, splits, waves, ships, modes).
@@ -241,10 +242,10 @@ std::string KeyNames(uint16_t keys) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string labels, prefix;
+    std::string labels = QUORIX_GAME_DBG, prefix;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
-        if (a == "--labels") labels = argv[i + 1];
+        if (a == "--dbg") labels = argv[i + 1];
         else if (a == "--frames") P.Frames = std::atoi(argv[i + 1]);
         else if (a == "--prefix") prefix = argv[i + 1];
         else if (a == "--seed") P.Seed = std::strtoul(argv[i + 1], nullptr, 10);
@@ -258,15 +259,17 @@ int main(int argc, char** argv) {
     }
     std::ifstream in(labels);
     if (!in || P.Frames <= 0) {
-        std::fprintf(stderr, "usage: replay-planner --labels FILE --frames N [--prefix FILE]\n");
+        std::fprintf(stderr, "usage: replay-planner --frames N [--dbg FILE] [--prefix FILE] ...\n");
         return 2;
     }
     std::string line;
     while (std::getline(in, line)) {
-        std::istringstream ls(line);
-        std::string al, addr, name;
-        if (ls >> al >> addr >> name && al == "al")
-            P.Labels[name.substr(1)] = std::stoi(addr, nullptr, 16);
+        // ld65's debug file: sym id=N,name="en_state",...,val=0x39E,...
+        if (line.rfind("sym", 0) != 0) continue;
+        size_t n = line.find("name=\""), v = line.find(",val=0x");
+        if (n == std::string::npos || v == std::string::npos) continue;
+        size_t end = line.find('"', n + 6);
+        P.Labels[line.substr(n + 6, end - n - 6)] = std::stoi(line.substr(v + 7), nullptr, 16);
     }
     std::string error;
     if (!prefix.empty() && !KeyScript_Load(prefix.c_str(), &P.Prefix, &error)) {
