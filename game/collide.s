@@ -26,6 +26,11 @@ Collide_Shots:
     bcc @next_enemy             ; none or waiting
     cmp #EN_BOOM
     beq @next_enemy
+    cmp #EN_SHARD
+    bne @in_reach
+    lda en_timer,x
+    bne @next_enemy             ; a shard just born: out of reach a moment
+@in_reach:
     lda shot_x,y
     sec
     sbc en_x,x
@@ -233,6 +238,7 @@ Enemy_Explode:
 BONUS_FLYER_POINTS = 10
 LEADER_DIVE_POINTS = 40
 SHARD_POINTS    = 10
+SHARD_SAFE_FRAMES = 8           ; a new shard cannot be shot this long (no free pair)
 PAIR_POINTS     = 50
 
 ; A splitter is shot: it scores, and breaks into two shards that fall fast,
@@ -295,6 +301,8 @@ found:
     sta en_state,x
     lda #KIND_SHARD
     sta en_kind,x
+    lda #SHARD_SAFE_FRAMES
+    sta en_timer,x
     lda #0
     sta en_gkills,x             ; 1: its partner was shot
     lda wave

@@ -430,6 +430,10 @@ FLY_BOMB_BOT    = 130           ; it fires only above this row
 ; A shard: one and a half times a diver's speed, turned back at the edges,
 ; gone at the bottom. X = index (kept).
 .proc Shard_Step
+    lda en_timer,x
+    beq move
+    dec en_timer,x
+move:
     lda en_x,x
     sta tmp0
     jsr Path_Move

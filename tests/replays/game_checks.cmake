@@ -62,19 +62,21 @@ game_ram(wave2_reached game_planned.keys 950 0002:3 "0002: 00 02 03\n")
 # line stays while the next wave waits (phase 2).
 game_ram(bonus_result game_planned.keys 3180 0002:3 "0002: 02 04 03\n")
 game_ram(bonus_hits game_planned.keys 3180 0007:F "0007: 00 00 07 07 09 00 00 01 00 00 00 00 00 01 03\n")
-# Wave 5: the second shard of a splitter shot, the pair bonus: 11,230 points
-# a frame before, 11,830 after (100 for the shard, 500 for the pair); and
-# again at frame 4122.
-game_ram(twist_before game_planned.keys 4033 0007:6 "0007: 00 01 01 02 03 00\n")
-game_ram(twist_pair game_planned.keys 4034 0007:6 "0007: 00 01 01 08 03 00\n")
-game_ram(twist_again game_planned.keys 4122 0007:6 "0007: 00 01 02 07 03 00\n")
-# In the bonus wave 8, 20,000 points bring an extra ship: three ships and
-# 19,960 points at frame 6832, four ships and 20,060 points at frame 6833.
-game_ram(before_extra game_planned.keys 6832 0003:A "0003: 08 03 5A 00 00 01 09 09 06 00\n")
-game_ram(extra_ship game_planned.keys 6833 0003:A "0003: 08 04 5A 00 00 02 00 00 06 00\n")
-# Later waves go on: wave 10 at frame 8350.
-game_ram(wave10 game_planned.keys 8350 0002:2 "0002: 00 0A\n")
-# The pilot lets go: GAME OVER with 23,790 points, a new high score; the
-# initials entry (mode 2); then the title with the new high score.
-game_ram(hiscore_entry game_planned.keys 9400 0000:13 "0000: 02 00 03 0A 00 78 03 00 02 03 07 09 00 00 02 03\n0010: 07 09 00\n")
-game_ram(hiscore_title game_planned.keys 9700 0000:13 "0000: 00 00 03 0A 00 78 03 00 02 03 07 09 00 00 02 03\n0010: 07 09 00\n")
+# In wave 7, 20,000 points bring an extra ship: three ships and 19,720 points
+# at frame 6710, four ships and 20,120 points at frame 6711.
+game_ram(before_extra game_planned.keys 6710 0003:A "0003: 07 03 7E 00 00 01 09 07 02 00\n")
+game_ram(extra_ship game_planned.keys 6711 0003:A "0003: 07 04 7C 00 00 02 00 01 02 00\n")
+# The bonus wave 8 flies in: 24 flyers.
+game_ram(bonus_wave8 game_planned.keys 6900 0013:2 "0013: 16 01\n")
+
+# The splitters (game_twist.keys). Wave 5: a shard shot (100), then its
+# partner: 100 and the pair bonus of 500 (8,930 -> 9,030 -> 9,630 points).
+game_ram(twist_first_shard game_twist.keys 3828 0007:6 "0007: 00 00 09 00 03 00\n")
+game_ram(twist_before_pair game_twist.keys 3851 0007:6 "0007: 00 00 09 00 03 00\n")
+game_ram(twist_pair game_twist.keys 3852 0007:6 "0007: 00 00 09 06 03 00\n")
+# The bonus wave 4 before it: 7 of its 20 flyers shot, the result shown.
+game_ram(twist_bonus_result game_twist.keys 3550 0013:3 "0013: 00 01 07\n")
+# The last ship is lost with 11,390 points, a new high score: the initials
+# entry (mode 2); then the title with the new high score.
+game_ram(hiscore_entry game_twist.keys 5100 0000:13 "0000: 02 00 03 05 00 84 03 00 01 01 03 09 00 00 01 01\n0010: 03 09 00\n")
+game_ram(hiscore_title game_twist.keys 5400 0000:13 "0000: 00 00 03 05 00 84 03 00 01 01 03 09 00 00 01 01\n0010: 03 09 00\n")
