@@ -26,8 +26,8 @@ game_ram(left_moves game_start.keys 240 0005:1 "0005: A0\n")
 game_ram(fire_scores game_start.keys 700 0007:6 "0007: 00 00 00 04 01 00\n")
 # Left alone: the first ship is lost, then all; GAME OVER; the title again.
 game_ram(hit_loses_life game_over.keys 1100 0004:1 "0004: 02\n")
-game_ram(game_over game_over.keys 2400 0002:3 "0002: 03 01 00\n")
-game_ram(over_to_title game_over.keys 2700 0000:1 "0000: 00\n")
+game_ram(game_over game_over.keys 1900 0000:5 "0000: 01 00 03 01 00\n")
+game_ram(over_to_title game_over.keys 2100 0000:2 "0000: 00 00\n")
 # F2 during play: score 0, three ships, wave 1 again.
 game_ram(restart_before game_restart.keys 499 0007:6 "0007: 00 00 00 00 05 00\n")
 game_ram(restart_fresh game_restart.keys 520 0003:A "0003: 01 03 78 00 00 00 00 00 00 00\n")
