@@ -50,7 +50,9 @@ struct Plan {
 };
 Plan P;
 
-int Peek(int address) { return Bus_Read(address) & 0xFF; }
+int Peek(int address) {
+    return Bus_Read(address) & 0xFF;
+}
 int Label(const char* name) {
     auto it = P.Labels.find(name);
     if (it == P.Labels.end()) {
@@ -106,7 +108,8 @@ uint16_t PilotKeys() {
     std::vector<Threat> threats;
     for (int i = 0; i < bombCount; ++i) {
         int y = Peek(bombY + i);
-        if (y) threats.push_back({double(Peek(bombX + i) + 4), double(y + 3), 0, bombSpeed / 16.0, 2});
+        if (y)
+            threats.push_back({double(Peek(bombX + i) + 4), double(y + 3), 0, bombSpeed / 16.0, 2});
         P.PrevBombY[i] = y;
     }
     for (int i = 0; i < enemyCount; ++i) {
@@ -140,7 +143,8 @@ uint16_t PilotKeys() {
         if (s == 8) score -= 60;
         if (score < bestScore) bestScore = score, bestAim = aim;
     }
-    for (int i = 0; i < enemyCount; ++i) P.PrevAimX[i] = Peek(enX + i), P.PrevAimY[i] = Peek(enY + i);
+    for (int i = 0; i < enemyCount; ++i)
+        P.PrevAimX[i] = Peek(enX + i), P.PrevAimY[i] = Peek(enY + i);
     int want = int(bestAim);
     if (want < 8) want = 8;
     if (want > 232) want = 232;
@@ -157,8 +161,7 @@ uint16_t PilotKeys() {
             if (endX < 8) endX = 8;
             if (endX > 232) endX = 232;
             int dist = std::abs(endX - want) + len / 4 + int(NextRandom() % 3);
-            bool better = touch > bestTouch ? (touch >= 50 || touch > bestTouch + 2)
-                                            : false;
+            bool better = touch > bestTouch ? (touch >= 50 || touch > bestTouch + 2) : false;
             if (better || (touch == bestTouch && dist < bestDist) ||
                 (touch >= 50 && bestTouch >= 50 && dist < bestDist)) {
                 bestTouch = touch;
@@ -245,13 +248,20 @@ int main(int argc, char** argv) {
     std::string labels = QUORIX_GAME_DBG, prefix;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
-        if (a == "--dbg") labels = argv[i + 1];
-        else if (a == "--frames") P.Frames = std::atoi(argv[i + 1]);
-        else if (a == "--prefix") prefix = argv[i + 1];
-        else if (a == "--seed") P.Seed = std::strtoul(argv[i + 1], nullptr, 10);
-        else if (a == "--initials") P.Initials = argv[i + 1];
-        else if (a == "--stop") P.Stop = std::atoi(argv[i + 1]);
-        else if (a == "--events") P.Events = std::string(argv[i + 1]) == "1";
+        if (a == "--dbg")
+            labels = argv[i + 1];
+        else if (a == "--frames")
+            P.Frames = std::atoi(argv[i + 1]);
+        else if (a == "--prefix")
+            prefix = argv[i + 1];
+        else if (a == "--seed")
+            P.Seed = std::strtoul(argv[i + 1], nullptr, 10);
+        else if (a == "--initials")
+            P.Initials = argv[i + 1];
+        else if (a == "--stop")
+            P.Stop = std::atoi(argv[i + 1]);
+        else if (a == "--events")
+            P.Events = std::string(argv[i + 1]) == "1";
         else {
             std::fprintf(stderr, "replay-planner: unknown option %s\n", a.c_str());
             return 2;
