@@ -5,7 +5,7 @@ SHOT_HIT_DY     = 6             ; shot y - enemy y in -6..7
 SHIP_TOP_SLACK  = 2             ; a bomb's centre this far above the ship still counts
 DIVER_REACH     = 2             ; an enemy reaches this much further than a bomb
 
-Collide_Step:
+.proc Collide_Step          ; shots against enemies; bombs, divers, shards against the ship. Clobbers A X Y tmp0-3
     jsr Collide_Shots
     lda player_state
     bne @done
@@ -13,8 +13,10 @@ Collide_Step:
     jmp Collide_Divers
 @done:
     rts
+.endproc
 
-Collide_Shots:
+.proc Collide_Shots         ; each shot against each enemy it can hit. Clobbers A X Y tmp0 tmp2 hit_shot
+    hit_shot = tmp3
     ldy #SHOT_COUNT - 1
 @shot:
     lda shot_y,y
@@ -50,9 +52,9 @@ Collide_Shots:
     bcc @next_enemy             ; hidden under the HUD
     lda #0
     sta shot_y,y
-    sty tmp3
+    sty hit_shot
     jsr Enemy_Destroy
-    ldy tmp3
+    ldy hit_shot
     jmp @next_shot
 @next_enemy:
     dex
@@ -61,20 +63,23 @@ Collide_Shots:
     dey
     bpl @shot
     rts
+.endproc
 
 ; A bomb whose centre falls inside the ship's outline destroys it.
 ; Clobbers A X Y tmp0 tmp1.
-.proc Collide_Bombs
+.proc Collide_Bombs         ; a bomb inside the ship's outline destroys it. Clobbers A X Y tmp0 tmp1
+    point_x = tmp0
+    reach = tmp1
     ldx #BOMB_COUNT - 1
 bomb:
     lda bomb_y,x
     beq next
     lda #0
-    sta tmp1                    ; no extra reach
+    sta reach                   ; no extra reach
     lda bomb_x,x
     clc
     adc #4                      ; the bomb's centre
-    sta tmp0
+    sta point_x
     lda bomb_y,x
     clc
     adc #3
@@ -92,7 +97,9 @@ next:
 ; Is the point (tmp0, A) within the ship's outline widened by tmp1? The
 ; outline is a half-width for each band of four rows: a narrow nose, the
 ; wings, the exhausts. Returns carry set on a touch. X kept; clobbers A Y.
-.proc Ship_Touches
+.proc Ship_Touches          ; takes point_x and A = y, reach; returns carry set on a touch. X kept; clobbers A Y reach
+    point_x = tmp0
+    reach = tmp1
     clc
     adc #SHIP_TOP_SLACK
     sec
@@ -105,9 +112,9 @@ next:
     tay
     lda ShipHalfWidth,y
     clc
-    adc tmp1
-    sta tmp1                    ; the half-width at this height
-    lda tmp0
+    adc reach
+    sta reach                   ; the half-width at this height
+    lda point_x
     sec
     sbc ship_x
     sec
@@ -116,7 +123,7 @@ next:
     eor #$FF                    ; the distance to the left
     adc #1
 right:
-    cmp tmp1
+    cmp reach
     bcc touch
     beq touch
 miss:
@@ -129,7 +136,9 @@ touch:
 
 ; A diving enemy or a shard that flies into the ship takes it along (and
 ; scores nothing). Clobbers A X Y tmp0-2.
-.proc Collide_Divers
+.proc Collide_Divers        ; a diver or shard that rams the ship: both blow up, no points. Clobbers A X Y tmp0-2
+    point_x = tmp0
+    reach = tmp1
     ldx #ENEMY_COUNT - 1
 enemy:
     lda en_state,x
@@ -139,11 +148,11 @@ enemy:
     bne next
 check:
     lda #DIVER_REACH
-    sta tmp1
+    sta reach
     lda en_x,x
     clc
     adc #4
-    sta tmp0
+    sta point_x
     lda en_y,x
     clc
     adc #3
@@ -158,7 +167,8 @@ next:
 .endproc
 
 ; Enemy X is shot down: points, explosion, sound. X kept.
-Enemy_Destroy:
+.proc Enemy_Destroy         ; takes X = enemy shot down: points, popup, explosion. X kept; clobbers A Y tmp0 tmp2
+    enemy = tmp2
     ldy en_kind,x
     cpy #KIND_SPLITTER
     bcc @plain_enemy
@@ -176,10 +186,10 @@ Enemy_Destroy:
     jmp @score
 @bonus:
     inc bonus_hits
-    stx tmp2
+    stx enemy
     ldx #SFX_BONUS_HIT
     jsr Sfx_Play
-    ldx tmp2
+    ldx enemy
     ldy en_kind,x
     lda #BONUS_FLYER_POINTS
     jmp @popup
@@ -215,15 +225,17 @@ Enemy_Destroy:
     jsr Popup_Start
     pla
 @score:
-    stx tmp2
+    stx enemy
     ldx #SCORE_TENS
     jsr Score_Add
-    ldx tmp2
+    ldx enemy
+.endproc
     ; fall through
 
 ; Enemy X blows up, with its sound. X kept; clobbers A Y tmp2.
-Enemy_Explode:
-    stx tmp2
+.proc Enemy_Explode         ; takes X = enemy: it blows up, with its sound. X kept; clobbers A Y tmp2
+    enemy = tmp2
+    stx enemy
     lda #EN_BOOM
     sta en_state,x
     lda #ENEMY_BOOM_FRAMES
@@ -232,8 +244,9 @@ Enemy_Explode:
     sta en_group,x
     ldx #SFX_ENEMY_BOOM
     jsr Sfx_Play
-    ldx tmp2
+    ldx enemy
     rts
+.endproc
 
 BONUS_FLYER_POINTS = 10
 LEADER_DIVE_POINTS = 40
@@ -245,7 +258,8 @@ PAIR_POINTS     = 50
 ; swerving outward and then at the ship. Its own place holds one shard, a
 ; free place the other (when there is none, one shard only). The shards know
 ; each other (en_group). X kept; clobbers A Y tmp0 tmp2.
-.proc Enemy_Split
+.proc Enemy_Split           ; takes X = splitter shot: points, its two shards. X kept; clobbers A Y tmp0 tmp2
+    splitter = tmp2
     ldy #KIND_SPLITTER
     lda en_state,x
     cmp #EN_DIVE
@@ -258,12 +272,12 @@ PAIR_POINTS     = 50
 in_form:
     lda FormPoints,y
 score:
-    stx tmp2
+    stx splitter
     ldx #SCORE_TENS
     jsr Score_Add
     ldx #SFX_TWIST
     jsr Sfx_Play
-    ldx tmp2
+    ldx splitter
     lda #$FF
     sta en_group,x
     lda #0
@@ -289,13 +303,13 @@ found:
     tax
     lda #1
     jsr Shard_Start
-    ldx tmp2
+    ldx splitter
     rts
 .endproc
 
 ; Makes enemy X a shard heading out to the left (A = 0) or right (A = 1).
 ; X kept; clobbers A Y.
-.proc Shard_Start
+.proc Shard_Start           ; takes X = enemy, A = side (0 left, 1 right): makes it a shard. X kept; clobbers A Y
     sta en_mirror,x
     lda #EN_SHARD
     sta en_state,x
@@ -316,7 +330,8 @@ path:
 
 ; A shard is shot: points, and when its partner was shot too, the pair
 ; bonus with its own sound. X kept; clobbers A Y tmp2.
-.proc Shard_Destroy
+.proc Shard_Destroy         ; takes X = shard shot: points, the pair bonus. X kept; clobbers A Y tmp0 tmp2
+    shard = tmp2
     lda en_group,x
     bmi single
     tay
@@ -331,10 +346,10 @@ partner_gone:
     beq single
     lda #SHARD_POINTS + PAIR_POINTS
     jsr Popup_Start
-    stx tmp2
+    stx shard
     ldx #SFX_TWIST2
     jsr Sfx_Play
-    ldx tmp2
+    ldx shard
     lda #SHARD_POINTS + PAIR_POINTS
     bne score
 single:
@@ -343,10 +358,10 @@ single:
     jsr Popup_Start
     pla
 score:
-    stx tmp2
+    stx shard
     ldx #SCORE_TENS
     jsr Score_Add
-    ldx tmp2
+    ldx shard
     lda #$FF
     sta en_group,x
     jmp Enemy_Explode

@@ -27,12 +27,16 @@ keep_x:         .res 1
 .segment "CODE"
 
 ; Places a wave's enemies, all waiting to fly in. A = layout number.
-Enemies_Setup:
+.proc Enemies_Setup         ; takes A = layout: places the wave's enemies, waiting to fly in. Clobbers A X Y tmp0-3
+    layout_base = tmp2
+    arrival = tmp3
+    path_set = tmp1
+    column = tmp0
     asl a
     asl a
-    sta tmp2                    ; layout * 4
+    sta layout_base             ; layout * 4
     lda #0
-    sta tmp3                    ; order of arrival
+    sta arrival                 ; order of arrival
     sta bonus_total
     sta divers
     lda #(FORM_MIN_X + FORM_MAX_X) / 2
@@ -52,7 +56,7 @@ Enemies_Setup:
 @pass:
     asl a
     asl a
-    sta tmp1
+    sta path_set
     ldx #0
 @enemy:
     lda #EN_NONE
@@ -64,22 +68,22 @@ Enemies_Setup:
     lsr a
     lsr a
     clc
-    adc tmp2
+    adc layout_base
     tay                         ; layout row entry
     txa
     and #7
-    sta tmp0
+    sta column
     lda LayoutMasks,y
-    ldy tmp0
+    ldy column
     and BitMask,y
     beq @next
-    ldy tmp2
+    ldy layout_base
     txa
     lsr a
     lsr a
     lsr a
     clc
-    adc tmp2
+    adc layout_base
     tay
     lda LayoutKinds,y
     sta en_kind,x
@@ -88,7 +92,7 @@ Enemies_Setup:
     and #$F8
     cmp #FORM_COLS
     bne @kind_done
-    ldy tmp0
+    ldy column
     lda split_mask
     and BitMask,y
     beq @kind_done
@@ -99,36 +103,36 @@ Enemies_Setup:
     sta en_state,x
     inc bonus_total
     ; groups of four arrive one after another, alternating sides
-    lda tmp3
+    lda arrival
     lsr a
     lsr a
     tay
     and #1
     sta en_mirror,x
     lda EntryDelay,y
-    sta tmp0
+    sta column
     ; the path: the wave's fly-in, or in a bonus wave one of the pass's set
     lda entry_path
     ldy bonus_wave
     beq @path
-    lda tmp3
+    lda arrival
     lsr a
     lsr a
     and #3
-    ora tmp1
+    ora path_set
     tay
     lda BonusPaths,y
 @path:
     sta en_bombs,x
-    lda tmp3
+    lda arrival
     and #ENTRY_GROUP - 1
     asl a
     asl a
     asl a                       ; x ENTRY_GAP
     clc
-    adc tmp0
+    adc column
     sta en_timer,x
-    inc tmp3
+    inc arrival
 @next:
     inx
     cpx #ENEMY_COUNT
@@ -139,8 +143,11 @@ Enemies_Setup:
     sta alive
     sta entering
     rts
+.endproc
 
-Enemies_Step:
+.proc Enemies_Step          ; one frame of every enemy, dives and bombs; counts alive. Clobbers A X Y tmp0-5
+    alive_count = tmp4
+    entering_count = tmp5
     jsr Formation_Sway
     lda phase
     cmp #PH_PLAY
@@ -196,27 +203,28 @@ Enemies_Step:
     jsr Enemies_Bomb
 @no_attack:
     lda #0
-    sta tmp4                    ; alive this frame
-    sta tmp5                    ; still flying in
+    sta alive_count             ; alive this frame
+    sta entering_count          ; still flying in
     sta divers
     ldx #ENEMY_COUNT - 1
 @enemy:
     lda en_state,x
     beq @next
-    inc tmp4
+    inc alive_count
     jsr Enemy_Step
 @next:
     dex
     bpl @enemy
-    lda tmp4
+    lda alive_count
     sta alive
-    lda tmp5
+    lda entering_count
     sta entering
     rts
+.endproc
 
 ; The formation sways sway_speed sixteenths of a pixel a frame, edge to edge.
 ; Clobbers A Y.
-.proc Formation_Sway
+.proc Formation_Sway        ; moves the formation sway_speed sixteenths of a pixel. Clobbers A Y
     lda sway_acc
     and #15
     clc
@@ -254,7 +262,7 @@ done:
 ; full, only a random place is tried, so bombs come as often as it is full;
 ; later and when few are left, the next enemy in formation (or diving high
 ; enough) drops it. Clobbers A X Y.
-.proc Enemies_Bomb
+.proc Enemies_Bomb          ; a formation bomb from a random enemy. Clobbers A X Y
     jsr Random
     and #ENEMY_COUNT - 1
     tax
@@ -290,7 +298,10 @@ drop:
 .endproc
 
 ; One enemy's frame. X = index (kept).
-Enemy_Step:
+.proc Enemy_Step            ; takes X = enemy: its frame by its state. X kept; clobbers A Y tmp0
+    alive_count = tmp4
+    entering_count = tmp5
+    moved_from = tmp0
     lda en_state,x
     cmp #EN_WAIT
     beq @wait
@@ -317,16 +328,16 @@ Enemy_Step:
     bne @out
     lda #EN_NONE
     sta en_state,x
-    dec tmp4
+    dec alive_count
 @out:
     rts
 @wait:
-    inc tmp5
+    inc entering_count
     dec en_timer,x
     bne @out
     jmp Enemy_StartEntry
 @enter:
-    inc tmp5
+    inc entering_count
     jsr Path_Move
     bcc @enter_fire
     lda #EN_HOME
@@ -362,7 +373,7 @@ Enemy_Step:
 @dive:
     inc divers
     lda en_x,x
-    sta tmp0
+    sta moved_from
     jsr Path_Move
     jsr Enemy_Edge
     ; bombs on the way down
@@ -389,7 +400,7 @@ Enemy_Step:
     bcs @go_home
     lda #EN_NONE
     sta en_state,x
-    dec tmp4
+    dec alive_count
     rts
 @go_home:
     lda #0
@@ -402,7 +413,7 @@ Enemy_Step:
     sta en_group,x
     rts
 @bonus:
-    inc tmp5
+    inc entering_count
     jsr Path_Move
     bcs @escaped
     rts
@@ -419,8 +430,9 @@ Enemy_Step:
 @gone:
     lda #EN_NONE
     sta en_state,x
-    dec tmp4
+    dec alive_count
     rts
+.endproc
 
 DIVER_BOMB_CHANCE = 5           ; out of 256, each frame
 FLY_BOMB_CHANCE = 1             ; the same for an enemy flying in
@@ -429,20 +441,22 @@ FLY_BOMB_BOT    = 130           ; it fires only above this row
 
 ; A shard: one and a half times a diver's speed, turned back at the edges,
 ; gone at the bottom. X = index (kept).
-.proc Shard_Step
+.proc Shard_Step            ; takes X = shard: moves it, gone at the bottom. X kept; clobbers A Y tmp0
+    alive_count = tmp4
+    moved_from = tmp0
     lda en_timer,x
     beq move
     dec en_timer,x
 move:
     lda en_x,x
-    sta tmp0
+    sta moved_from
     jsr Path_Move
     jsr Enemy_Edge
     lda frame
     and #1
     beq bottom
     lda en_x,x
-    sta tmp0
+    sta moved_from
     jsr Path_Move
     jsr Enemy_Edge
 bottom:
@@ -451,7 +465,7 @@ bottom:
     bcc done
     lda #EN_NONE
     sta en_state,x
-    dec tmp4
+    dec alive_count
 done:
     rts
 .endproc
@@ -459,15 +473,16 @@ done:
 ; Keeps enemy X on the screen after a move from x = tmp0: a move that wrapped
 ; round is undone, and at a side edge it turns back (its heading mirrored).
 ; X kept; clobbers A.
-.proc Enemy_Edge
+.proc Enemy_Edge            ; takes X = enemy, moved_from = its x before the move: keeps it on the screen. X kept; clobbers A
+    moved_from = tmp0
     lda en_x,x
     sec
-    sbc tmp0
+    sbc moved_from
     clc
     adc #16
     cmp #32
     bcc inside
-    lda tmp0                    ; wrapped round: back where it was
+    lda moved_from              ; wrapped round: back where it was
     sta en_x,x
 inside:
     lda en_x,x
@@ -507,7 +522,7 @@ done:
 
 
 ; A = home x of enemy X.
-Enemy_HomeX:
+.proc Enemy_HomeX           ; takes X = enemy; returns A = its formation x. X kept; clobbers Y
     txa
     and #7
     tay
@@ -515,9 +530,10 @@ Enemy_HomeX:
     clc
     adc form_x
     rts
+.endproc
 
 ; A = home y of enemy X.
-Enemy_HomeY:
+.proc Enemy_HomeY           ; takes X = enemy; returns A = its formation y. X kept; clobbers Y
     txa
     lsr a
     lsr a
@@ -525,11 +541,14 @@ Enemy_HomeY:
     tay
     lda FormRowY,y
     rts
+.endproc
 
 ; Moves enemy X toward its formation place; in formation on arrival.
-Enemy_FlyHome:
+.proc Enemy_FlyHome         ; takes X = enemy: a step toward its formation place. X kept; clobbers A Y tmp0 tmp1
+    home_x = tmp0
+    home_y = tmp1
     jsr Enemy_HomeX
-    sta tmp0
+    sta home_x
     sec
     sbc en_x,x
     beq @y
@@ -548,11 +567,11 @@ Enemy_FlyHome:
     sta en_x,x
     jmp @y
 @set_x:
-    lda tmp0
+    lda home_x
     sta en_x,x
 @y:
     jsr Enemy_HomeY
-    sta tmp1
+    sta home_y
     sec
     sbc en_y,x
     beq @arrived_y
@@ -571,19 +590,20 @@ Enemy_FlyHome:
     sta en_y,x
     rts
 @set_y:
-    lda tmp1
+    lda home_y
     sta en_y,x
 @arrived_y:
     lda en_x,x
-    cmp tmp0
+    cmp home_x
     bne @done
     lda #EN_FORM
     sta en_state,x
 @done:
     rts
+.endproc
 
 ; Starts enemy X on its fly-in (or bonus fly-through) path.
-Enemy_StartEntry:
+.proc Enemy_StartEntry      ; takes X = enemy: starts its fly-in path. X kept; clobbers A Y ptr0
     lda bonus_wave
     beq @normal
     lda #EN_BONUS
@@ -594,10 +614,14 @@ Enemy_StartEntry:
     sta en_state,x
     lda en_bombs,x
     jmp Path_Start
+.endproc
 
 ; Launches a dive: a drone alone, an escort with its neighbour, a leader with
 ; up to two escorts from the row below.
-Enemies_LaunchDive:
+.proc Enemies_LaunchDive    ; a random enemy in formation dives, with escorts. Clobbers A X Y tmp1-3 ptr0
+    leader = tmp2
+    mirror = tmp1
+    dive_path = tmp3
     jsr Random
     and #ENEMY_COUNT - 1
     tax
@@ -614,21 +638,21 @@ Enemies_LaunchDive:
     bne @find
     rts
 @found:
-    stx tmp2                    ; the one who leads this dive
+    stx leader                  ; the one who leads this dive
     lda #0
     sta en_gkills,x
     ldy en_kind,x
     lda DivePathOfKind,y
-    sta tmp3
+    sta dive_path
     ; mirror the path for divers on the right half
     lda #0
-    sta tmp1
+    sta mirror
     lda en_x,x
     bpl @side
-    inc tmp1
+    inc mirror
 @side:
     jsr @launch
-    ldx tmp2
+    ldx leader
     lda en_kind,x
     cmp #KIND_DRONE
     beq @sound
@@ -641,11 +665,11 @@ Enemies_LaunchDive:
     clc
     adc #FORM_COLS - 1
     jsr @escort
-    lda tmp2
+    lda leader
     clc
     adc #FORM_COLS + 1
     jsr @escort
-    lda tmp2
+    lda leader
     clc
     adc #FORM_COLS
     jsr @escort
@@ -655,7 +679,7 @@ Enemies_LaunchDive:
     eor #1                      ; the neighbour in its pair of columns
     jsr @escort
 @sound:
-    ldx tmp2
+    ldx leader
     lda #0
     sta en_gkills,x             ; from now on: escorts shot down
     ldx #SFX_DIVE
@@ -671,28 +695,29 @@ Enemies_LaunchDive:
     lda en_kind,x
     cmp #KIND_ESCORT
     bne @no
-    ldy tmp2
+    ldy leader
     lda en_gkills,y             ; counts the escorts taken along until the dive ends
     cmp #2
     bcs @no
     adc #1
     sta en_gkills,y
-    lda tmp2
+    lda leader
     sta en_group,x
 @launch:
     lda #EN_DIVE
     sta en_state,x
-    lda tmp1
+    lda mirror
     sta en_mirror,x
     lda dive_bombs
     sta en_bombs,x
-    lda tmp3
+    lda dive_path
     jmp Path_Start_Here
 @no:
     rts
+.endproc
 
 ; Drops a bomb under enemy X, if a bomb is free.
-Bomb_Drop:
+.proc Bomb_Drop             ; takes X = enemy: a bomb under it, if one is free. X kept; clobbers A Y
     ldy #BOMB_COUNT - 1
 @slot:
     lda bomb_y,y
@@ -714,8 +739,9 @@ Bomb_Drop:
     jsr Sfx_Play
     ldx keep_x
     rts
+.endproc
 
-Bombs_Step:
+.proc Bombs_Step            ; bombs fall. Clobbers A X
     ldx #BOMB_COUNT - 1
 @bomb:
     lda bomb_y,x
@@ -735,6 +761,7 @@ Bombs_Step:
     dex
     bpl @bomb
     rts
+.endproc
 
 .segment "RODATA"
 BitMask:        .byte $01, $02, $04, $08, $10, $20, $40, $80

@@ -16,7 +16,7 @@ start_armed:    .res 1          ; 1: a Start press may begin a new game
 ; been at rest for a few frames (a held F2 keeps pulsing it), never in the
 ; initials entry, and not in the first second of a game. Returns carry set
 ; for a new game. Clobbers A.
-.proc Start_Check
+.proc Start_Check           ; returns carry set when Start begins a new game. Clobbers A
     lda start_lock
     beq unlocked
     dec start_lock
@@ -58,7 +58,7 @@ no:
 
 ; Starts a game (a real one, or the demo when demo is 1). From a game in
 ; progress the play screen stays as it is: no blank frame.
-Game_New:
+.proc Game_New              ; starts a game (the demo when demo is 1). Clobbers A X Y tmp0-5 ptr0 ptr1
     lda #START_LOCK
     sta start_lock
     lda demo
@@ -89,9 +89,10 @@ Game_New:
     jsr Player_Reset
     jsr Shots_Reset
     jmp Wave_Next
+.endproc
 
 ; One frame of play.
-Game_Step:
+.proc Game_Step             ; one frame of a game. Clobbers A X Y tmp0-5 ptr0 ptr1
     ; the star field drifts down
     lda scroll_y
     bne @scroll
@@ -159,9 +160,10 @@ Game_Step:
     dec banner2_timer
 @build:
     jmp Sprites_Build
+.endproc
 
 ; Called when the last ship is lost.
-Game_Over:
+.proc Game_Over             ; the last ship is lost: GAME OVER. Clobbers A X Y ptr1
     lda #PH_OVER
     sta phase
     lda #OVER_FRAMES
@@ -171,10 +173,11 @@ Game_Over:
     lda #<TextGameOver
     ldx #>TextGameOver
     ldy #OVER_FRAMES
+.endproc
     ; fall through
 
 ; Shows the zero-terminated text at A (low), X (high) for Y frames.
-Banner_Show:
+.proc Banner_Show           ; takes A/X = zero-ended text, Y = frames: the banner. Clobbers A Y ptr1
     sta ptr1
     stx ptr1+1
     sty banner_timer
@@ -195,6 +198,7 @@ Banner_Show:
     cpy #BANNER_LEN
     bne @fill
     rts
+.endproc
 
 .segment "RODATA"
 TextGameOver:   .byte "GAME OVER", 0

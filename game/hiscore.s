@@ -24,7 +24,7 @@ entry_idle:     .res 2          ; frames left to pick, then to show the result
 .segment "CODE"
 
 ; The table at power-on; the high score is its first place. Clobbers A X.
-.proc HiScore_Init
+.proc HiScore_Init          ; the table at power-on; the high score is its first place. Clobbers A X
     ldx #HS_COUNT * 9 - 1
 copy:
     lda HiScoreStart,x
@@ -43,18 +43,21 @@ high:
 ; After a game: a score above a place in the table takes it (the places
 ; below move down) and its initials are asked for; otherwise the title.
 ; Clobbers A X Y tmp0-3.
-.proc HiScore_Check
+.proc HiScore_Check         ; after a game: the initials entry for a new place, else the title. Clobbers A X Y tmp0-3
+    rank = tmp1
+    rank_x6 = tmp2
+    rank_x3 = tmp3
     lda demo
     bne title
     lda #0
-    sta tmp1                    ; rank
+    sta rank                    ; rank
 next_rank:
-    lda tmp1
+    lda rank
     asl a
     sta tmp0
     asl a
     adc tmp0
-    sta tmp2                    ; rank x 6
+    sta rank_x6                 ; rank x 6
     tax
     ldy #0
 digit:
@@ -67,19 +70,19 @@ digit:
     cpy #6
     bne digit
 lower:
-    inc tmp1
-    lda tmp1
+    inc rank
+    lda rank
     cmp #HS_COUNT
     bcc next_rank
 title:
     jmp Title_Enter
 higher:
-    lda tmp1
+    lda rank
     sta entry_rank
     ; the places below move down: digits, then names
     lda #(HS_COUNT - 1) * 6
     sec
-    sbc tmp2
+    sbc rank_x6
     beq put_digits
     tay
     ldx #(HS_COUNT - 1) * 6 - 1
@@ -90,7 +93,7 @@ move_digits:
     dey
     bne move_digits
 put_digits:
-    ldx tmp2
+    ldx rank_x6
     ldy #0
 score_digit:
     lda score,y
@@ -99,14 +102,14 @@ score_digit:
     iny
     cpy #6
     bne score_digit
-    lda tmp1
-    sta tmp3
+    lda rank
+    sta rank_x3
     asl a
-    adc tmp3
-    sta tmp3                    ; rank x 3
+    adc rank_x3
+    sta rank_x3                 ; rank x 3
     lda #(HS_COUNT - 1) * 3
     sec
-    sbc tmp3
+    sbc rank_x3
     beq put_name
     tay
     ldx #(HS_COUNT - 1) * 3 - 1
@@ -117,7 +120,7 @@ move_names:
     dey
     bne move_names
 put_name:
-    ldx tmp3
+    ldx rank_x3
     lda #'A'
     sta hs_names,x
     sta hs_names+1,x
@@ -141,8 +144,10 @@ put_name:
 
 ; Draws the table screen: A = 0 for the attract mode, 1 for the entry.
 ; Clobbers A X Y tmp0-3 ptr0.
-.proc HiScore_Draw
-    sta tmp3
+.proc HiScore_Draw          ; takes A = 0 attract, 1 entry: draws the table screen. Clobbers A X Y tmp0-3 ptr0
+    rank = tmp2
+    place_digits = tmp3
+    sta place_digits
     jsr Screen_Off
     jsr Screen_Palette
     lda #>NT0
@@ -153,7 +158,7 @@ put_name:
     jsr Screen_Logo
     lda #<TableText
     ldx #>TableText
-    ldy tmp3
+    ldy place_digits
     beq text
     lda #<EntryText
     ldx #>EntryText
@@ -163,26 +168,26 @@ text:
     jsr Screen_Text
     ; the five places
     lda #0
-    sta tmp2                    ; rank
-    sta tmp3                    ; rank x 6
+    sta rank                    ; rank
+    sta place_digits            ; rank x 6
 place:
-    lda tmp2
+    lda rank
     asl a
     adc #HS_ROW0
     sta tmp0
     lda #HS_COL
     sta tmp1
     jsr Screen_SetRowCol
-    lda tmp2
+    lda rank
     clc
     adc #'1'
     sta PPU_DATA
     lda #TILE_BLANK
     sta PPU_DATA
     sta PPU_DATA
-    lda tmp2
+    lda rank
     asl a
-    adc tmp2
+    adc rank
     tax
     ldy #3
 name:
@@ -195,7 +200,7 @@ name:
     sta PPU_DATA
     sta PPU_DATA
     sta PPU_DATA
-    ldx tmp3
+    ldx place_digits
     ldy #6
 score_digit:
     lda hs_digits,x
@@ -204,9 +209,9 @@ score_digit:
     inx
     dey
     bne score_digit
-    stx tmp3
-    inc tmp2
-    lda tmp2
+    stx place_digits
+    inc rank
+    lda rank
     cmp #HS_COUNT
     bne place
     lda #0
@@ -217,7 +222,7 @@ score_digit:
 .endproc
 
 ; One frame of the initials entry. Clobbers A X Y tmp0-5.
-.proc Entry_Step
+.proc Entry_Step            ; one frame of the initials entry. Clobbers A X Y tmp0-5
     jsr Sprites_Clear
     lda entry_pos
     cmp #3
@@ -338,17 +343,19 @@ out2:
 .endproc
 
 ; Queues the entry's three initials for the screen. Clobbers A X Y tmp0-5.
-.proc Entry_ShowName
+.proc Entry_ShowName        ; queues the entry's three initials for the screen. Clobbers A X Y tmp0-5
+    row = tmp0
+    at = tmp1
     lda entry_rank
     asl a
     adc #HS_ROW0
-    sta tmp0                    ; screen row
+    sta row                     ; screen row
     lsr a
     lsr a
     lsr a
     ora #>NT0
-    sta tmp1
-    lda tmp0
+    sta at
+    lda row
     asl a
     asl a
     asl a
@@ -356,17 +363,17 @@ out2:
     asl a
     ora #HS_NAME_COL
     tax
-    lda tmp1
+    lda at
     ldy #3
     jsr Vram_Begin
     bcs full
-    stx tmp1
+    stx at
     lda entry_rank
-    sta tmp0
+    sta row
     asl a
-    adc tmp0
+    adc row
     tay
-    ldx tmp1
+    ldx at
     lda hs_names,y
     sta vram_buf,x
     lda hs_names+1,y

@@ -21,7 +21,7 @@ HOMING_MAX      = 96
 HOMING_FLOOR    = 168           ; below this row a diver no longer turns at the ship
 
 ; Starts enemy X on path A from the path's start place.
-Path_Start:
+.proc Path_Start            ; takes X = enemy, A = path: starts it from the path's start place. X kept; clobbers A Y ptr0
     jsr Path_Load
     ldy #1
     lda (ptr0),y
@@ -36,13 +36,15 @@ Path_Start:
     lda (ptr0),y
     sta en_y,x
     jmp Path_Begin
+.endproc
 
 ; Starts enemy X on path A from where it is.
-Path_Start_Here:
+.proc Path_Start_Here       ; takes X = enemy, A = path: starts it from where the enemy is. X kept; clobbers A Y ptr0
     jsr Path_Load
+.endproc
     ; fall through
 
-Path_Begin:
+.proc Path_Begin            ; takes X = enemy, ptr0 = path: heading and first step. X kept; clobbers A Y
     lda #$80
     sta en_xf,x
     sta en_yf,x
@@ -65,17 +67,19 @@ Path_Begin:
     adc #0
     sta en_phi,x
     rts
+.endproc
 
-Path_Load:
+.proc Path_Load             ; takes A = path; returns ptr0 = its data. Clobbers Y
     tay
     lda PathLo,y
     sta ptr0
     lda PathHi,y
     sta ptr0+1
     rts
+.endproc
 
 ; Moves enemy X one frame along its path. Carry set once the path is done.
-Path_Move:
+.proc Path_Move             ; takes X = enemy: one frame along its path; returns carry set once it is done. X kept; clobbers A Y ptr0
     lda en_plo,x
     sta ptr0
     lda en_phi,x
@@ -140,9 +144,10 @@ Path_Move:
     jsr Path_Step
     clc
     rts
+.endproc
 
 ; Adds the velocity of the heading to the position.
-Path_Step:
+.proc Path_Step             ; takes X = enemy: adds its heading's velocity to its place. X kept; clobbers A Y
     lda en_angle,x
     lsr a
     lsr a
@@ -168,6 +173,7 @@ Path_Step:
     adc VelHi,y
     sta en_y,x
     rts
+.endproc
 
 .segment "RODATA"
 PathLo: .lobytes PathEntryLoop, PathEntrySweep, PathBonusS, PathBonusLoop, PathDiveLoop, PathDiveSwoop

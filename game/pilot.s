@@ -21,7 +21,10 @@ PILOT_OFFSETS   = 9
 .segment "CODE"
 
 ; ORs the pilot's keys into tmp0. Clobbers A X Y tmp1 tmp2.
-.proc Pilot_Keys
+.proc Pilot_Keys            ; ORs the demo pilot's keys into tmp0. Clobbers A X Y tmp1 tmp2
+    keys_out = tmp0
+    place = tmp1
+    lead = tmp2
     lda #0
     sta pilot_block
     ; bombs: the nearest place (this one first) that no falling bomb
@@ -35,7 +38,7 @@ offset:
     bcc unsafe
     cmp #SHIP_MAX_X + 1
     bcs unsafe
-    sta tmp1                    ; the place tried
+    sta place                   ; the place tried
     ldx #BOMB_COUNT - 1
 bomb:
     lda bomb_y,x
@@ -46,7 +49,7 @@ bomb:
     bcs next_bomb               ; already past
     lda bomb_x,x
     sec
-    sbc tmp1
+    sbc place
     sec
     sbc #4                      ; bomb centre - ship centre
     cpy #0
@@ -70,8 +73,8 @@ next_bomb:
 left:
     lda #KEY_LEFT
 dodge:
-    ora tmp0
-    sta tmp0
+    ora keys_out
+    sta keys_out
     rts
 unsafe:
     iny
@@ -130,7 +133,7 @@ candidate:
     bcs next_find
     lsr a
     lsr a
-    sta tmp1                    ; a quarter of the height
+    sta place                   ; a quarter of the height
     lda en_x,x
     sec
     sbc #4
@@ -142,7 +145,7 @@ candidate:
 right_of:
     lsr a                       ; half the distance
     sec
-    sbc tmp1
+    sbc place
     bcs keep
     lda #0
 keep:
@@ -159,7 +162,7 @@ next_find:
     ; aim ahead of the swaying formation: a shot takes about 24 frames
     ldx pilot_target
     lda #0
-    sta tmp2
+    sta lead
     lda en_state,x
     cmp #EN_FORM
     bne aim
@@ -173,11 +176,11 @@ next_find:
     clc
     adc #1
 ahead:
-    sta tmp2
+    sta lead
 aim:
     lda en_x,x
     clc
-    adc tmp2
+    adc lead
     sec
     sbc #4
     sec
@@ -189,8 +192,8 @@ aim:
     bcs far
     lda frame                   ; lined up: fire, a press every other frame
     and #KEY_FIRE
-    ora tmp0
-    sta tmp0
+    ora keys_out
+    sta keys_out
 far:
     tya
     bmi left_of
@@ -205,16 +208,17 @@ left_of:
 go:
     bit pilot_block
     bne stay                    ; a bomb that way
-    ora tmp0
-    sta tmp0
+    ora keys_out
+    sta keys_out
 stay:
     rts
 .endproc
 
 ; A = a bomb's centre minus the ship's centre: a bomb close beside the ship
 ; blocks moves toward it. A kept; clobbers tmp2.
-.proc Pilot_Lane
-    sta tmp2
+.proc Pilot_Lane            ; takes A = a bomb's centre - the ship's: notes a blocked side. A kept; clobbers tmp2
+    distance = tmp2
+    sta distance
     clc
     adc #PILOT_LANE_X
     cmp #PILOT_LANE_X * 2
@@ -227,13 +231,14 @@ block:
     ora pilot_block
     sta pilot_block
 done:
-    lda tmp2
+    lda distance
     rts
 .endproc
 
 ; Steps away from a danger at (distance + PILOT_DANGER_X) in A, unless a
 ; wall is in the way. Clobbers A.
-.proc Pilot_Dodge
+.proc Pilot_Dodge           ; takes A = danger distance + PILOT_DANGER_X: steps away from it. Clobbers A
+    keys_out = tmp0
     cmp #PILOT_DANGER_X
     bcs dodge_left
     lda ship_x
@@ -250,7 +255,7 @@ go_left:
 go_right:
     lda #KEY_RIGHT
 go:
-    ora tmp0
-    sta tmp0
+    ora keys_out
+    sta keys_out
     rts
 .endproc

@@ -74,7 +74,7 @@ stay:
 
 ; Counts a frame of the page. Returns A = the timer's high byte minus the
 ; page length's (zero when the low byte decides). Clobbers A.
-.proc Title_Count
+.proc Title_Count           ; counts a frame of the page; returns A, flags: timer high byte minus the page's. Clobbers A
     inc mode_timer
     bne same
     inc mode_timer+1

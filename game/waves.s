@@ -22,6 +22,7 @@ wave_text:      .res 12
 .segment "CODE"
 
 .proc Wave_Next                 ; next wave: settings, enemies, banner. Clobbers A X Y tmp0-5 ptr1
+    layout = tmp0
     lda wave
     cmp #99
     bcs same
@@ -71,7 +72,7 @@ row:
     lda WaveSplit,x
     sta split_mask
     lda WaveLayout,x
-    sta tmp0
+    sta layout
     lda #0
     sta bonus_wave
     sta bonus_hits
@@ -80,7 +81,7 @@ row:
     bne normal
     inc bonus_wave
 normal:
-    lda tmp0
+    lda layout
     jsr Enemies_Setup
     lda #1
     sta hud_dirty
@@ -123,13 +124,15 @@ copy:
 
 ; Writes A (0-255) in decimal without leading zeros at wave_text + X.
 ; Returns X past the last digit. Clobbers A Y tmp0 tmp1.
-.proc Text_Number
-    stx tmp1
+.proc Text_Number           ; takes A = number, X = offset in wave_text: writes its digits; returns X past them. Clobbers A Y tmp0 tmp1
+    ones_digit = tmp0
+    start = tmp1
+    stx start
     jsr DivMod10
-    sta tmp0                    ; ones
+    sta ones_digit              ; ones
     txa
     jsr DivMod10                ; A tens, X hundreds
-    ldy tmp1
+    ldy start
     cpx #0
     beq no_hundreds
     pha
@@ -147,7 +150,7 @@ tens:
     sta wave_text,y
     iny
 ones:
-    lda tmp0
+    lda ones_digit
     ora #TILE_DIGIT0
     sta wave_text,y
     iny
@@ -159,7 +162,8 @@ ones:
 ; The last enemy of the wave is gone. After a bonus wave: the result, two
 ; lines ("HITS 12/20" and "BONUS 1200"), and 10,000 more for every flyer.
 ; Clobbers A X Y tmp0 tmp1 ptr1.
-.proc Wave_Cleared
+.proc Wave_Cleared          ; the wave's last enemy is gone (after a bonus wave: its result). Clobbers A X Y tmp0 tmp1 ptr1
+    ones_digit = tmp0
     lda #PH_CLEAR
     sta phase
     lda #CLEAR_FRAMES
@@ -204,18 +208,18 @@ copy2:
     bne copy2
     lda bonus_hits
     jsr DivMod10
-    sta tmp0
+    sta ones_digit
     txa
     beq ones
     ora #TILE_DIGIT0
     sta banner2_text+6
-    lda tmp0
+    lda ones_digit
     ora #TILE_DIGIT0
     sta banner2_text+7
     ldx #8
     bne zeros
 ones:
-    lda tmp0
+    lda ones_digit
     ora #TILE_DIGIT0
     sta banner2_text+6
     ldx #7
