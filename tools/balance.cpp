@@ -69,6 +69,7 @@ struct GameSymbols {
     int32_t EnEnter, EnHome, EnForm, EnDive, EnBonus, EnBoom;
     int32_t PhIntro, PhPlay, PhClear, PhOver;
     int32_t ShipY, ShipMinX, ShipMaxX, ShipSpeed, FieldTop, ShotSpeed, ShotStartDy;
+    int32_t DiverBombTop, DiverBombBot;
 };
 GameSymbols Sym;
 
@@ -164,6 +165,8 @@ bool LoadSymbols(const std::string& path, std::string* error) {
     Sym.FieldTop = want("FIELD_TOP", 24);
     Sym.ShotSpeed = want("SHOT_SPEED", 5);
     Sym.ShotStartDy = want("SHOT_START_DY", 6);
+    Sym.DiverBombTop = want("DIVER_BOMB_TOP", 70);
+    Sym.DiverBombBot = want("DIVER_BOMB_BOT", 170);
     if (!missing.empty()) {
         *error = path + ": missing " + missing;
         return false;
@@ -315,6 +318,14 @@ void StepDiver(Threat* t, int shipX) {
     t->Y += t->Vy;
 }
 
+// A bomb a diver at t may drop (between the rows where divers drop bombs),
+// fallen for the given frames since.
+void AddDiverBomb(const Threat& t, int speed, float fallen) {
+    if (ThreatCount >= MaxThreats || t.Y < Sym.DiverBombTop || t.Y >= Sym.DiverBombBot) return;
+    Threats[ThreatCount++] = {
+        t.X, t.Y + 8 + speed * fallen, 0, static_cast<float>(speed), true, false, 0};
+}
+
 // What the player believes is falling or flying at the ship now.
 void GatherThreats(int seenAgo) {
     const uint8_t* ram = Seen(seenAgo);
@@ -355,7 +366,12 @@ void GatherThreats(int seenAgo) {
                 t.Angle = static_cast<int>(std::lround(a < 0 ? a + 256 : a)) & 255;
             }
             t.Homing = t.Y > 80;
+            // a diver drops bombs on its way down: one it may have dropped when
+            // last seen, and one it may drop now
+            Threat seenAt = t;
             for (int k = seenAgo - 1; k >= 0; --k) StepDiver(&t, Seen(k)[ZpShipX]);
+            AddDiverBomb(seenAt, speed, static_cast<float>(seenAgo));
+            AddDiverBomb(t, speed, 0);
         } else {
             t.Vy = 2;  // divers come down: where it is seen, falling straight
         }
@@ -597,7 +613,7 @@ void PlayGame(const Skill& level, int32_t seed, int32_t maxFrames, GameResult* o
     for (int32_t f = 0; f < maxFrames; ++f) {
         Record();
         int w = std::min<int>(ram[ZpWave], MaxWaves - 1);
-        if (w != wave) {
+        if (w != wave || (ram[ZpPhase] == Sym.PhIntro && lastPhase != Sym.PhIntro)) {
             wave = w;
             fourAt = -1;
         }
