@@ -63,13 +63,19 @@ const char* const Usage =
 
 struct GameSymbols {
     // RAM
-    int32_t EnState, EnKind, EnX, EnY, BombX, BombY, ShotX, ShotY, BombSpeed, EnAngle;
+    int32_t EnState, EnKind, EnX, EnY, BombX, BombY, ShotX, ShotY, BombSpeed, BombFrac, EnAngle;
     // sizes and constants
     int32_t EnemyCount, BombCount, ShotCount;
     int32_t EnEnter, EnHome, EnForm, EnDive, EnBonus, EnBoom;
     int32_t PhIntro, PhPlay, PhClear, PhOver;
     int32_t ShipY, ShipMinX, ShipMaxX, ShipSpeed, FieldTop, ShotSpeed, ShotStartDy;
     int32_t DiverBombTop, DiverBombBot;
+    int32_t EnShard;  // -1: the game has no shards
+    // What kills the ship, as x - ship x and y - ship y ranges (inclusive) of a
+    // bomb's and of a diver's top-left corner.
+    int32_t BombLeft, BombRight, BombTop, BombBottom;
+    int32_t DiverLeft, DiverRight, DiverTop, DiverBottom;
+    int32_t ShipOutline, TopSlack, DiverReach;  // ShipOutline -1: the square box
 };
 GameSymbols Sym;
 
@@ -146,6 +152,7 @@ bool LoadSymbols(const std::string& path, std::string* error) {
     Sym.EnemyCount = need("ENEMY_COUNT");
     Sym.BombCount = need("BOMB_COUNT");
     Sym.BombSpeed = want("bomb_speed", -1);
+    Sym.BombFrac = want("bomb_frac", -1);
     Sym.EnAngle = want("en_angle", -1);
     Sym.ShotCount = want("SHOT_COUNT", 2);
     Sym.EnEnter = want("EN_ENTER", 2);
@@ -167,16 +174,51 @@ bool LoadSymbols(const std::string& path, std::string* error) {
     Sym.ShotStartDy = want("SHOT_START_DY", 6);
     Sym.DiverBombTop = want("DIVER_BOMB_TOP", 70);
     Sym.DiverBombBot = want("DIVER_BOMB_BOT", 170);
+    Sym.EnShard = want("EN_SHARD", -1);
     if (!missing.empty()) {
         *error = path + ": missing " + missing;
         return false;
     }
+    Sym.ShipOutline = want("ShipHalfWidth", -1);
+    Sym.TopSlack = want("SHIP_TOP_SLACK", 0);
+    Sym.DiverReach = want("DIVER_REACH", 0);
     if (Sym.EnemyCount < 1 || Sym.EnemyCount > 64 || Sym.BombCount < 1 || Sym.BombCount > 32 ||
         Sym.ShotCount < 1 || Sym.ShotCount > 8) {
         *error = path + ": unexpected array sizes";
         return false;
     }
     return true;
+}
+
+// What kills the ship. Reads the outline's table from the cartridge once the
+// machine is on.
+void SetHitBoxes() {
+    if (Sym.ShipOutline >= 0) {
+        // a point inside the ship's outline: a half-width about its centre line for
+        // each band of four rows, the top reaching a little higher; a bomb's centre
+        // counts, and a diver reaches further
+        int half = 0;
+        for (int band = 0; band < 5; ++band)
+            half = std::max<int>(half, Bus_Read(Sym.ShipOutline + band));
+        Sym.BombLeft = 8 - 4 - half;
+        Sym.BombRight = 8 - 4 + half;
+        Sym.BombTop = -3 - Sym.TopSlack;
+        Sym.BombBottom = Sym.BombTop + 19;
+        Sym.DiverLeft = Sym.BombLeft - Sym.DiverReach;
+        Sym.DiverRight = Sym.BombRight + Sym.DiverReach;
+        Sym.DiverTop = Sym.BombTop;
+        Sym.DiverBottom = Sym.BombBottom;
+    } else {
+        // the 12 x 12 box inside the ship's 16 x 16, and a diver's 8 x 8 against it
+        Sym.BombLeft = -2;
+        Sym.BombRight = 9;
+        Sym.BombTop = -1;
+        Sym.BombBottom = 10;
+        Sym.DiverLeft = -4;
+        Sym.DiverRight = 11;
+        Sym.DiverTop = -3;
+        Sym.DiverBottom = 12;
+    }
 }
 
 // --- The machine ------------------------------------------------------------------
@@ -232,7 +274,8 @@ struct Threat {
     float X, Y, Vx, Vy;  // position now (as the player believes it) and velocity a frame
     bool Bomb;
     bool Homing;  // a diver that steers at the ship (anticipation only)
-    int Angle;    // its heading, 256 to a turn, 64 = down
+    float Angle;  // its heading, 256 to a turn, 64 = down
+    float Speed;  // 1 for a diver (two pixels a frame), 1.5 for a shard
 };
 
 struct Player {
@@ -274,7 +317,7 @@ void Record() {
 bool Shootable(const uint8_t* ram, int e) {
     int s = ram[Sym.EnState + e];
     if (s != Sym.EnEnter && s != Sym.EnHome && s != Sym.EnForm && s != Sym.EnDive &&
-        s != Sym.EnBonus)
+        s != Sym.EnBonus && s != Sym.EnShard)
         return false;
     int y = ram[Sym.EnY + e];
     return y >= Sym.FieldTop && y < Sym.ShipY - 12;
@@ -306,13 +349,13 @@ void BuildHeadings() {
 
 void StepDiver(Threat* t, int shipX) {
     if (t->Homing && t->Angle >= HomingMin && t->Angle <= HomingMax) {
-        if (shipX + 4 >= t->X) {
-            if (t->Angle > HomingMin) --t->Angle;
-        } else if (t->Angle < HomingMax) {
-            ++t->Angle;
-        }
-        t->Vx = HeadingX[(t->Angle >> 3) & 31];
-        t->Vy = HeadingY[(t->Angle >> 3) & 31];
+        if (shipX + 4 >= t->X)
+            t->Angle = std::max<float>(HomingMin, t->Angle - t->Speed);
+        else
+            t->Angle = std::min<float>(HomingMax, t->Angle + t->Speed);
+        int d = (static_cast<int>(t->Angle) >> 3) & 31;
+        t->Vx = HeadingX[d] * t->Speed;
+        t->Vy = HeadingY[d] * t->Speed;
     }
     t->X += t->Vx;
     t->Y += t->Vy;
@@ -320,10 +363,9 @@ void StepDiver(Threat* t, int shipX) {
 
 // A bomb a diver at t may drop (between the rows where divers drop bombs),
 // fallen for the given frames since.
-void AddDiverBomb(const Threat& t, int speed, float fallen) {
+void AddDiverBomb(const Threat& t, float speed, float fallen) {
     if (ThreatCount >= MaxThreats || t.Y < Sym.DiverBombTop || t.Y >= Sym.DiverBombBot) return;
-    Threats[ThreatCount++] = {
-        t.X, t.Y + 8 + speed * fallen, 0, static_cast<float>(speed), true, false, 0};
+    Threats[ThreatCount++] = {t.X, t.Y + 8 + speed * fallen, 0, speed, true, false, 0, 1};
 }
 
 // What the player believes is falling or flying at the ship now.
@@ -332,30 +374,27 @@ void GatherThreats(int seenAgo) {
     const uint8_t* before = Seen(seenAgo + 2);
     float lag = P.Level.Anticipate ? static_cast<float>(seenAgo) : 0.0f;
     ThreatCount = 0;
-    int speed = Sym.BombSpeed >= 0 ? ram[Sym.BombSpeed] : 3;
+    float speed = Sym.BombSpeed >= 0 ? ram[Sym.BombSpeed] : 3;
+    if (Sym.BombFrac >= 0) speed += ram[Sym.BombFrac] / 256.0f;
     for (int b = 0; b < Sym.BombCount && ThreatCount < MaxThreats; ++b) {
         int y = ram[Sym.BombY + b];
         if (!y) continue;
         Threat& t = Threats[ThreatCount++];
-        t = {static_cast<float>(ram[Sym.BombX + b]),
-             static_cast<float>(y),
-             0,
-             static_cast<float>(speed),
-             true,
-             false,
-             0};
-        t.Y += t.Vy * lag;
+        t = {static_cast<float>(ram[Sym.BombX + b]), y + speed * lag, 0, speed, true, false, 0, 1};
     }
     for (int e = 0; e < Sym.EnemyCount && ThreatCount < MaxThreats; ++e) {
-        if (ram[Sym.EnState + e] != Sym.EnDive) continue;
+        int state = ram[Sym.EnState + e];
+        if (state != Sym.EnDive && state != Sym.EnShard) continue;
         Threat& t = Threats[ThreatCount++];
+        float speedUp = state == Sym.EnShard ? 1.5f : 1.0f;
         t = {static_cast<float>(ram[Sym.EnX + e]),
              static_cast<float>(ram[Sym.EnY + e]),
              0,
              0,
              false,
              false,
-             0};
+             0,
+             speedUp};
         if (P.Level.Anticipate) {
             // follows its flight over the frames it has not seen yet
             EnemyVelocity(ram, before, 2, e, &t.Vx, &t.Vy);
@@ -363,17 +402,20 @@ void GatherThreats(int seenAgo) {
                 t.Angle = ram[Sym.EnAngle + e];
             } else {
                 double a = std::atan2(t.Vy, t.Vx) * 128 / M_PI;
-                t.Angle = static_cast<int>(std::lround(a < 0 ? a + 256 : a)) & 255;
+                t.Angle =
+                    static_cast<float>(static_cast<int>(std::lround(a < 0 ? a + 256 : a)) & 255);
             }
             t.Homing = t.Y > 80;
             // a diver drops bombs on its way down: one it may have dropped when
             // last seen, and one it may drop now
             Threat seenAt = t;
             for (int k = seenAgo - 1; k >= 0; --k) StepDiver(&t, Seen(k)[ZpShipX]);
-            AddDiverBomb(seenAt, speed, static_cast<float>(seenAgo));
-            AddDiverBomb(t, speed, 0);
+            if (state == Sym.EnDive) {
+                AddDiverBomb(seenAt, speed, static_cast<float>(seenAgo));
+                AddDiverBomb(t, speed, 0);
+            }
         } else {
-            t.Vy = 2;  // divers come down: where it is seen, falling straight
+            t.Vy = 2 * speedUp;  // divers come down: where it is seen, falling straight
         }
     }
 }
@@ -408,16 +450,16 @@ int FirstHit(int x0, int target, int margin) {
                 ty = t.Y + t.Vy * k;
             }
             float dx = tx - x;
+            float dy = ty - Sym.ShipY;
             if (t.Bomb) {
-                // the ship's box: bomb x - ship x in -2..9, bomb y in 203..214
-                if (dx >= -2 - margin && dx < 10 + margin && ty >= Sym.ShipY - 1 - margin &&
-                    ty < Sym.ShipY + 11)
+                if (dx >= Sym.BombLeft - margin && dx <= Sym.BombRight + margin &&
+                    dy >= Sym.BombTop - margin && dy <= Sym.BombBottom)
                     return k;
             } else {
                 // divers steer at the ship: the further ahead, the wider it may swerve
-                float m = diverMargin + (P.Level.Anticipate ? 0 : DiverSwerveBlind) * k;
-                if (dx >= -4 - m && dx < 12 + m && ty >= Sym.ShipY - 3 - diverMargin &&
-                    ty < Sym.ShipY + 13 + diverMargin)
+                float m = diverMargin + (P.Level.Anticipate ? 0 : DiverSwerveBlind * t.Speed) * k;
+                if (dx >= Sym.DiverLeft - m && dx <= Sym.DiverRight + m &&
+                    dy >= Sym.DiverTop - diverMargin && dy <= Sym.DiverBottom + diverMargin)
                     return k;
             }
         }
@@ -598,6 +640,7 @@ void PlayGame(const Skill& level, int32_t seed, int32_t maxFrames, GameResult* o
     Horizon = level.Anticipate ? PlanFrames : PlanFramesBlind;
 
     PowerOn();
+    SetHitBoxes();
     // a while on the title, then F2
     int idle = P.R.Range(30, 400);
     for (int i = 0; i < idle; ++i) StepFrame(0);
