@@ -426,18 +426,16 @@ void GatherThreats(int seenAgo) {
 constexpr float DiverSwerveBlind = 1.4f;
 
 // Frames until the first hit if the ship heads for x = target from x0 (Horizon + 1: none).
+// The keys of the last decision still move the ship in the first frame. With a
+// margin of 0 the player's own berth is left out.
 int FirstHit(int x0, int target, int margin) {
     int x = x0;
     // A player who does not see motion coming keeps a wider berth from divers.
-    float diverMargin = static_cast<float>(margin + (P.Level.Anticipate ? 0 : 6));
+    float diverMargin = static_cast<float>(margin + (P.Level.Anticipate || !margin ? 0 : 6));
     std::memcpy(Plan, Threats, sizeof(Threat) * ThreatCount);
     for (int k = 1; k <= Horizon; ++k) {
-        if (k >= 2) {
-            if (target > x + 1)
-                x = std::min(x + Sym.ShipSpeed, Sym.ShipMaxX);
-            else if (target < x - 1)
-                x = std::max(x - Sym.ShipSpeed, Sym.ShipMinX);
-        }
+        int way = k == 1 ? P.LastDir : target > x + 1 ? 1 : target < x - 1 ? -1 : 0;
+        x = std::clamp(x + way * Sym.ShipSpeed, Sym.ShipMinX, Sym.ShipMaxX);
         for (int i = 0; i < ThreatCount; ++i) {
             const Threat& t = Threats[i];
             float tx, ty;
@@ -515,6 +513,9 @@ bool ShotFree(const uint8_t* ram) {
     return false;
 }
 
+bool LogDeaths = false;
+char DecisionLog[RingSize][160];  // with --log-deaths: what the player made of each frame
+
 uint8_t Decide() {
     const uint8_t* now = Bus.WorkRam;
     if (now[ZpMode] != 1 || now[ZpPlayerState] != 0 || now[ZpPhase] == Sym.PhOver) {
@@ -540,23 +541,43 @@ uint8_t Decide() {
     int target = aim;
     int bestHit = FirstHit(x0, aim, margin);
     if (bestHit <= Horizon) {
-        // the aim is unsafe: the safest place, nearest the aim
-        int bestCost = 1 << 30;
+        // The aim is unsafe: the safest place, nearest the aim. Safest by the
+        // threats themselves first, then with the player's berth; turning back
+        // costs (it may cross under what the ship was getting away from), and so
+        // does a place near a side, where a diver can pin the ship.
+        int bestCost = 1 << 30, bestExact = 0;
+        bestHit = 0;
         for (int c = Sym.ShipMinX - 4; c <= Sym.ShipMaxX + 4; c += 4) {
             int cx = std::clamp(c, Sym.ShipMinX, Sym.ShipMaxX);
+            int exact = FirstHit(x0, cx, 0);
+            if (exact < bestExact) continue;
             int hit = FirstHit(x0, cx, margin);
-            int cost = std::abs(cx - aim) + std::abs(cx - x0) / 4;
-            if (hit > bestHit || (hit == bestHit && cost < bestCost)) {
+            int way = cx > x0 + 1 ? 1 : cx < x0 - 1 ? -1 : 0;
+            int edge = std::min(cx - Sym.ShipMinX, Sym.ShipMaxX - cx);
+            int cost = std::abs(cx - aim) + std::abs(cx - x0) / 4 +
+                       (way && P.LastDir && way != P.LastDir ? 48 : 0) +
+                       (edge < 24 ? 24 - edge : 0);
+            if (exact > bestExact || hit > bestHit || (hit == bestHit && cost < bestCost)) {
+                bestExact = exact;
                 bestHit = hit;
                 bestCost = cost;
                 target = cx;
             }
         }
-        int stay = FirstHit(x0, x0, margin);
-        if (stay >= bestHit && stay > Horizon) target = x0;
+        if (FirstHit(x0, x0, 0) >= bestExact && FirstHit(x0, x0, margin) >= bestHit &&
+            bestHit > Horizon)
+            target = x0;
     }
 
     int dir = target > x0 + 1 ? 1 : target < x0 - 1 ? -1 : 0;
+    if (LogDeaths) {
+        char* line = DecisionLog[P.Frame % RingSize];
+        int n = std::snprintf(line, 160, "x=%d aim=%d target=%d hit=%d threats:", x0, aim, target,
+                              bestHit);
+        for (int i = 0; i < ThreatCount && n < 150; ++i)
+            n += std::snprintf(line + n, 160 - n, " %s(%.0f,%.0f)", Threats[i].Bomb ? "b" : "d",
+                               Threats[i].X, Threats[i].Y);
+    }
     if (P.Level.Sloppy) {
         // over-steering: carries on past the place now and then
         if (P.OverSteerLeft > 0) {
@@ -595,8 +616,6 @@ struct GameResult {
     int32_t Bonus[MaxWaves];
 };
 
-bool LogDeaths = false;
-
 // What the ship met, and what the player saw of it: for tuning the player.
 void LogDeath(int32_t seed, int32_t frame) {
     const uint8_t* ram = Bus.WorkRam;
@@ -607,8 +626,11 @@ void LogDeath(int32_t seed, int32_t frame) {
         if (before[Sym.BombY + b] > 150)
             std::fprintf(stderr, " bomb(%d,%d)", before[Sym.BombX + b], before[Sym.BombY + b]);
     for (int e = 0; e < Sym.EnemyCount; ++e)
-        if (before[Sym.EnState + e] == Sym.EnDive && before[Sym.EnY + e] > 150)
-            std::fprintf(stderr, " diver(%d,%d)", before[Sym.EnX + e], before[Sym.EnY + e]);
+        if ((before[Sym.EnState + e] == Sym.EnDive || before[Sym.EnState + e] == Sym.EnShard) &&
+            before[Sym.EnY + e] > 150)
+            std::fprintf(stderr, " %s(%d,%d)",
+                         before[Sym.EnState + e] == Sym.EnShard ? "shard" : "diver",
+                         before[Sym.EnX + e], before[Sym.EnY + e]);
     std::fprintf(stderr, "\n  ship:");
     for (int k = 40; k >= 1; k -= 3) std::fprintf(stderr, " %d", Seen(k)[ZpShipX]);
     std::fprintf(stderr, "\n  divers seen 20 frames before, then now:");
@@ -616,10 +638,13 @@ void LogDeath(int32_t seed, int32_t frame) {
         const uint8_t* r = Seen(k);
         std::fprintf(stderr, " |");
         for (int e = 0; e < Sym.EnemyCount; ++e)
-            if (r[Sym.EnState + e] == Sym.EnDive && r[Sym.EnY + e] > 100)
+            if ((r[Sym.EnState + e] == Sym.EnDive || r[Sym.EnState + e] == Sym.EnShard) &&
+                r[Sym.EnY + e] > 100)
                 std::fprintf(stderr, " (%d,%d)", r[Sym.EnX + e], r[Sym.EnY + e]);
     }
     std::fprintf(stderr, "\n");
+    for (int k = 16; k >= 1; k -= 3)
+        std::fprintf(stderr, "  %d frames before: %s\n", k, DecisionLog[(P.Frame - k) % RingSize]);
 }
 
 int32_t Score(const uint8_t* ram) {
