@@ -70,7 +70,8 @@ struct GameSymbols {
     int32_t PhIntro, PhPlay, PhClear, PhOver;
     int32_t ShipY, ShipMinX, ShipMaxX, ShipSpeed, FieldTop, ShotSpeed, ShotStartDy;
     int32_t DiverBombTop, DiverBombBot;
-    int32_t EnShard;  // -1: the game has no shards
+    int32_t EnShard;              // -1: the game has no shards
+    int32_t EdgeLeft, EdgeRight;  // EdgeLeft -1: divers leave at the sides
     // What kills the ship, as x - ship x and y - ship y ranges (inclusive) of a
     // bomb's and of a diver's top-left corner.
     int32_t BombLeft, BombRight, BombTop, BombBottom;
@@ -175,6 +176,8 @@ bool LoadSymbols(const std::string& path, std::string* error) {
     Sym.DiverBombTop = want("DIVER_BOMB_TOP", 70);
     Sym.DiverBombBot = want("DIVER_BOMB_BOT", 170);
     Sym.EnShard = want("EN_SHARD", -1);
+    Sym.EdgeLeft = want("EDGE_LEFT", -1);
+    Sym.EdgeRight = want("EDGE_RIGHT", 255);
     if (!missing.empty()) {
         *error = path + ": missing " + missing;
         return false;
@@ -359,6 +362,13 @@ void StepDiver(Threat* t, int shipX) {
     }
     t->X += t->Vx;
     t->Y += t->Vy;
+    // the game may turn divers back at the sides
+    if (Sym.EdgeLeft >= 0 &&
+        ((t->X < Sym.EdgeLeft && t->Vx < 0) || (t->X > Sym.EdgeRight && t->Vx > 0))) {
+        t->X = std::clamp<float>(t->X, Sym.EdgeLeft, Sym.EdgeRight);
+        t->Vx = -t->Vx;
+        t->Angle = 128 - t->Angle;
+    }
 }
 
 // A bomb a diver at t may drop (between the rows where divers drop bombs),
