@@ -434,6 +434,8 @@ void GatherThreats(int seenAgo) {
 // sideways (45 degrees off down at two pixels a frame) for every frame ahead.
 // With it, the player follows the diver's steering instead.
 constexpr float DiverSwerveBlind = 1.4f;
+// And a bomb is lower than it looks: it counts this much earlier.
+constexpr float BombCaution = 12;
 
 // Frames until the first hit if the ship heads for x = target from x0 (Horizon + 1: none).
 // The keys of the last decision still move the ship in the first frame. With a
@@ -461,7 +463,8 @@ int FirstHit(int x0, int target, int margin) {
             float dy = ty - Sym.ShipY;
             if (t.Bomb) {
                 if (dx >= Sym.BombLeft - margin && dx <= Sym.BombRight + margin &&
-                    dy >= Sym.BombTop - margin && dy <= Sym.BombBottom)
+                    dy >= Sym.BombTop - margin - (P.Level.Anticipate ? 0 : BombCaution) &&
+                    dy <= Sym.BombBottom)
                     return k;
             } else {
                 // divers steer at the ship: the further ahead, the wider it may swerve
