@@ -63,12 +63,20 @@ const char* const Usage =
 
 struct GameSymbols {
     // RAM
-    int32_t EnState, EnKind, EnX, EnY, BombX, BombY, ShotX, ShotY, BombSpeed, EnAngle;
+    int32_t EnState, EnKind, EnX, EnY, BombX, BombY, ShotX, ShotY, BombSpeed, BombFrac, EnAngle;
     // sizes and constants
     int32_t EnemyCount, BombCount, ShotCount;
     int32_t EnEnter, EnHome, EnForm, EnDive, EnBonus, EnBoom;
     int32_t PhIntro, PhPlay, PhClear, PhOver;
     int32_t ShipY, ShipMinX, ShipMaxX, ShipSpeed, FieldTop, ShotSpeed, ShotStartDy;
+    int32_t DiverBombTop, DiverBombBot;
+    int32_t EnShard;              // -1: the game has no shards
+    int32_t EdgeLeft, EdgeRight;  // EdgeLeft -1: divers leave at the sides
+    // What kills the ship, as x - ship x and y - ship y ranges (inclusive) of a
+    // bomb's and of a diver's top-left corner.
+    int32_t BombLeft, BombRight, BombTop, BombBottom;
+    int32_t DiverLeft, DiverRight, DiverTop, DiverBottom;
+    int32_t ShipOutline, TopSlack, DiverReach;  // ShipOutline -1: the square box
 };
 GameSymbols Sym;
 
@@ -145,6 +153,7 @@ bool LoadSymbols(const std::string& path, std::string* error) {
     Sym.EnemyCount = need("ENEMY_COUNT");
     Sym.BombCount = need("BOMB_COUNT");
     Sym.BombSpeed = want("bomb_speed", -1);
+    Sym.BombFrac = want("bomb_frac", -1);
     Sym.EnAngle = want("en_angle", -1);
     Sym.ShotCount = want("SHOT_COUNT", 2);
     Sym.EnEnter = want("EN_ENTER", 2);
@@ -164,16 +173,55 @@ bool LoadSymbols(const std::string& path, std::string* error) {
     Sym.FieldTop = want("FIELD_TOP", 24);
     Sym.ShotSpeed = want("SHOT_SPEED", 5);
     Sym.ShotStartDy = want("SHOT_START_DY", 6);
+    Sym.DiverBombTop = want("DIVER_BOMB_TOP", 70);
+    Sym.DiverBombBot = want("DIVER_BOMB_BOT", 170);
+    Sym.EnShard = want("EN_SHARD", -1);
+    Sym.EdgeLeft = want("EDGE_LEFT", -1);
+    Sym.EdgeRight = want("EDGE_RIGHT", 255);
     if (!missing.empty()) {
         *error = path + ": missing " + missing;
         return false;
     }
+    Sym.ShipOutline = want("ShipHalfWidth", -1);
+    Sym.TopSlack = want("SHIP_TOP_SLACK", 0);
+    Sym.DiverReach = want("DIVER_REACH", 0);
     if (Sym.EnemyCount < 1 || Sym.EnemyCount > 64 || Sym.BombCount < 1 || Sym.BombCount > 32 ||
         Sym.ShotCount < 1 || Sym.ShotCount > 8) {
         *error = path + ": unexpected array sizes";
         return false;
     }
     return true;
+}
+
+// What kills the ship. Reads the outline's table from the cartridge once the
+// machine is on.
+void SetHitBoxes() {
+    if (Sym.ShipOutline >= 0) {
+        // a point inside the ship's outline: a half-width about its centre line for
+        // each band of four rows, the top reaching a little higher; a bomb's centre
+        // counts, and a diver reaches further
+        int half = 0;
+        for (int band = 0; band < 5; ++band)
+            half = std::max<int>(half, Bus_Read(Sym.ShipOutline + band));
+        Sym.BombLeft = 8 - 4 - half;
+        Sym.BombRight = 8 - 4 + half;
+        Sym.BombTop = -3 - Sym.TopSlack;
+        Sym.BombBottom = Sym.BombTop + 19;
+        Sym.DiverLeft = Sym.BombLeft - Sym.DiverReach;
+        Sym.DiverRight = Sym.BombRight + Sym.DiverReach;
+        Sym.DiverTop = Sym.BombTop;
+        Sym.DiverBottom = Sym.BombBottom;
+    } else {
+        // the 12 x 12 box inside the ship's 16 x 16, and a diver's 8 x 8 against it
+        Sym.BombLeft = -2;
+        Sym.BombRight = 9;
+        Sym.BombTop = -1;
+        Sym.BombBottom = 10;
+        Sym.DiverLeft = -4;
+        Sym.DiverRight = 11;
+        Sym.DiverTop = -3;
+        Sym.DiverBottom = 12;
+    }
 }
 
 // --- The machine ------------------------------------------------------------------
@@ -229,7 +277,8 @@ struct Threat {
     float X, Y, Vx, Vy;  // position now (as the player believes it) and velocity a frame
     bool Bomb;
     bool Homing;  // a diver that steers at the ship (anticipation only)
-    int Angle;    // its heading, 256 to a turn, 64 = down
+    float Angle;  // its heading, 256 to a turn, 64 = down
+    float Speed;  // 1 for a diver (two pixels a frame), 1.5 for a shard
 };
 
 struct Player {
@@ -271,7 +320,7 @@ void Record() {
 bool Shootable(const uint8_t* ram, int e) {
     int s = ram[Sym.EnState + e];
     if (s != Sym.EnEnter && s != Sym.EnHome && s != Sym.EnForm && s != Sym.EnDive &&
-        s != Sym.EnBonus)
+        s != Sym.EnBonus && s != Sym.EnShard)
         return false;
     int y = ram[Sym.EnY + e];
     return y >= Sym.FieldTop && y < Sym.ShipY - 12;
@@ -303,16 +352,30 @@ void BuildHeadings() {
 
 void StepDiver(Threat* t, int shipX) {
     if (t->Homing && t->Angle >= HomingMin && t->Angle <= HomingMax) {
-        if (shipX + 4 >= t->X) {
-            if (t->Angle > HomingMin) --t->Angle;
-        } else if (t->Angle < HomingMax) {
-            ++t->Angle;
-        }
-        t->Vx = HeadingX[(t->Angle >> 3) & 31];
-        t->Vy = HeadingY[(t->Angle >> 3) & 31];
+        if (shipX + 4 >= t->X)
+            t->Angle = std::max<float>(HomingMin, t->Angle - t->Speed);
+        else
+            t->Angle = std::min<float>(HomingMax, t->Angle + t->Speed);
+        int d = (static_cast<int>(t->Angle) >> 3) & 31;
+        t->Vx = HeadingX[d] * t->Speed;
+        t->Vy = HeadingY[d] * t->Speed;
     }
     t->X += t->Vx;
     t->Y += t->Vy;
+    // the game may turn divers back at the sides
+    if (Sym.EdgeLeft >= 0 &&
+        ((t->X < Sym.EdgeLeft && t->Vx < 0) || (t->X > Sym.EdgeRight && t->Vx > 0))) {
+        t->X = std::clamp<float>(t->X, Sym.EdgeLeft, Sym.EdgeRight);
+        t->Vx = -t->Vx;
+        t->Angle = 128 - t->Angle;
+    }
+}
+
+// A bomb a diver at t may drop (between the rows where divers drop bombs),
+// fallen for the given frames since.
+void AddDiverBomb(const Threat& t, float speed, float fallen) {
+    if (ThreatCount >= MaxThreats || t.Y < Sym.DiverBombTop || t.Y >= Sym.DiverBombBot) return;
+    Threats[ThreatCount++] = {t.X, t.Y + 8 + speed * fallen, 0, speed, true, false, 0, 1};
 }
 
 // What the player believes is falling or flying at the ship now.
@@ -321,30 +384,27 @@ void GatherThreats(int seenAgo) {
     const uint8_t* before = Seen(seenAgo + 2);
     float lag = P.Level.Anticipate ? static_cast<float>(seenAgo) : 0.0f;
     ThreatCount = 0;
-    int speed = Sym.BombSpeed >= 0 ? ram[Sym.BombSpeed] : 3;
+    float speed = Sym.BombSpeed >= 0 ? ram[Sym.BombSpeed] : 3;
+    if (Sym.BombFrac >= 0) speed += ram[Sym.BombFrac] / 256.0f;
     for (int b = 0; b < Sym.BombCount && ThreatCount < MaxThreats; ++b) {
         int y = ram[Sym.BombY + b];
         if (!y) continue;
         Threat& t = Threats[ThreatCount++];
-        t = {static_cast<float>(ram[Sym.BombX + b]),
-             static_cast<float>(y),
-             0,
-             static_cast<float>(speed),
-             true,
-             false,
-             0};
-        t.Y += t.Vy * lag;
+        t = {static_cast<float>(ram[Sym.BombX + b]), y + speed * lag, 0, speed, true, false, 0, 1};
     }
     for (int e = 0; e < Sym.EnemyCount && ThreatCount < MaxThreats; ++e) {
-        if (ram[Sym.EnState + e] != Sym.EnDive) continue;
+        int state = ram[Sym.EnState + e];
+        if (state != Sym.EnDive && state != Sym.EnShard) continue;
         Threat& t = Threats[ThreatCount++];
+        float speedUp = state == Sym.EnShard ? 1.5f : 1.0f;
         t = {static_cast<float>(ram[Sym.EnX + e]),
              static_cast<float>(ram[Sym.EnY + e]),
              0,
              0,
              false,
              false,
-             0};
+             0,
+             speedUp};
         if (P.Level.Anticipate) {
             // follows its flight over the frames it has not seen yet
             EnemyVelocity(ram, before, 2, e, &t.Vx, &t.Vy);
@@ -352,12 +412,20 @@ void GatherThreats(int seenAgo) {
                 t.Angle = ram[Sym.EnAngle + e];
             } else {
                 double a = std::atan2(t.Vy, t.Vx) * 128 / M_PI;
-                t.Angle = static_cast<int>(std::lround(a < 0 ? a + 256 : a)) & 255;
+                t.Angle =
+                    static_cast<float>(static_cast<int>(std::lround(a < 0 ? a + 256 : a)) & 255);
             }
             t.Homing = t.Y > 80;
+            // a diver drops bombs on its way down: one it may have dropped when
+            // last seen, and one it may drop now
+            Threat seenAt = t;
             for (int k = seenAgo - 1; k >= 0; --k) StepDiver(&t, Seen(k)[ZpShipX]);
+            if (state == Sym.EnDive) {
+                AddDiverBomb(seenAt, speed, static_cast<float>(seenAgo));
+                AddDiverBomb(t, speed, 0);
+            }
         } else {
-            t.Vy = 2;  // divers come down: where it is seen, falling straight
+            t.Vy = 2 * speedUp;  // divers come down: where it is seen, falling straight
         }
     }
 }
@@ -366,20 +434,20 @@ void GatherThreats(int seenAgo) {
 // sideways (45 degrees off down at two pixels a frame) for every frame ahead.
 // With it, the player follows the diver's steering instead.
 constexpr float DiverSwerveBlind = 1.4f;
+// And a bomb is lower than it looks: it counts this much earlier.
+constexpr float BombCaution = 12;
 
 // Frames until the first hit if the ship heads for x = target from x0 (Horizon + 1: none).
+// The keys of the last decision still move the ship in the first frame. With a
+// margin of 0 the player's own berth is left out.
 int FirstHit(int x0, int target, int margin) {
     int x = x0;
     // A player who does not see motion coming keeps a wider berth from divers.
-    float diverMargin = static_cast<float>(margin + (P.Level.Anticipate ? 0 : 6));
+    float diverMargin = static_cast<float>(margin + (P.Level.Anticipate || !margin ? 0 : 6));
     std::memcpy(Plan, Threats, sizeof(Threat) * ThreatCount);
     for (int k = 1; k <= Horizon; ++k) {
-        if (k >= 2) {
-            if (target > x + 1)
-                x = std::min(x + Sym.ShipSpeed, Sym.ShipMaxX);
-            else if (target < x - 1)
-                x = std::max(x - Sym.ShipSpeed, Sym.ShipMinX);
-        }
+        int way = k == 1 ? P.LastDir : target > x + 1 ? 1 : target < x - 1 ? -1 : 0;
+        x = std::clamp(x + way * Sym.ShipSpeed, Sym.ShipMinX, Sym.ShipMaxX);
         for (int i = 0; i < ThreatCount; ++i) {
             const Threat& t = Threats[i];
             float tx, ty;
@@ -392,16 +460,17 @@ int FirstHit(int x0, int target, int margin) {
                 ty = t.Y + t.Vy * k;
             }
             float dx = tx - x;
+            float dy = ty - Sym.ShipY;
             if (t.Bomb) {
-                // the ship's box: bomb x - ship x in -2..9, bomb y in 203..214
-                if (dx >= -2 - margin && dx < 10 + margin && ty >= Sym.ShipY - 1 - margin &&
-                    ty < Sym.ShipY + 11)
+                if (dx >= Sym.BombLeft - margin && dx <= Sym.BombRight + margin &&
+                    dy >= Sym.BombTop - margin - (P.Level.Anticipate ? 0 : BombCaution) &&
+                    dy <= Sym.BombBottom)
                     return k;
             } else {
                 // divers steer at the ship: the further ahead, the wider it may swerve
-                float m = diverMargin + (P.Level.Anticipate ? 0 : DiverSwerveBlind) * k;
-                if (dx >= -4 - m && dx < 12 + m && ty >= Sym.ShipY - 3 - diverMargin &&
-                    ty < Sym.ShipY + 13 + diverMargin)
+                float m = diverMargin + (P.Level.Anticipate ? 0 : DiverSwerveBlind * t.Speed) * k;
+                if (dx >= Sym.DiverLeft - m && dx <= Sym.DiverRight + m &&
+                    dy >= Sym.DiverTop - diverMargin && dy <= Sym.DiverBottom + diverMargin)
                     return k;
             }
         }
@@ -457,6 +526,9 @@ bool ShotFree(const uint8_t* ram) {
     return false;
 }
 
+bool LogDeaths = false;
+char DecisionLog[RingSize][160];  // with --log-deaths: what the player made of each frame
+
 uint8_t Decide() {
     const uint8_t* now = Bus.WorkRam;
     if (now[ZpMode] != 1 || now[ZpPlayerState] != 0 || now[ZpPhase] == Sym.PhOver) {
@@ -482,23 +554,43 @@ uint8_t Decide() {
     int target = aim;
     int bestHit = FirstHit(x0, aim, margin);
     if (bestHit <= Horizon) {
-        // the aim is unsafe: the safest place, nearest the aim
-        int bestCost = 1 << 30;
+        // The aim is unsafe: the safest place, nearest the aim. Safest by the
+        // threats themselves first, then with the player's berth; turning back
+        // costs (it may cross under what the ship was getting away from), and so
+        // does a place near a side, where a diver can pin the ship.
+        int bestCost = 1 << 30, bestExact = 0;
+        bestHit = 0;
         for (int c = Sym.ShipMinX - 4; c <= Sym.ShipMaxX + 4; c += 4) {
             int cx = std::clamp(c, Sym.ShipMinX, Sym.ShipMaxX);
+            int exact = FirstHit(x0, cx, 0);
+            if (exact < bestExact) continue;
             int hit = FirstHit(x0, cx, margin);
-            int cost = std::abs(cx - aim) + std::abs(cx - x0) / 4;
-            if (hit > bestHit || (hit == bestHit && cost < bestCost)) {
+            int way = cx > x0 + 1 ? 1 : cx < x0 - 1 ? -1 : 0;
+            int edge = std::min(cx - Sym.ShipMinX, Sym.ShipMaxX - cx);
+            int cost = std::abs(cx - aim) + std::abs(cx - x0) / 4 +
+                       (way && P.LastDir && way != P.LastDir ? 48 : 0) +
+                       (edge < 24 ? 24 - edge : 0);
+            if (exact > bestExact || hit > bestHit || (hit == bestHit && cost < bestCost)) {
+                bestExact = exact;
                 bestHit = hit;
                 bestCost = cost;
                 target = cx;
             }
         }
-        int stay = FirstHit(x0, x0, margin);
-        if (stay >= bestHit && stay > Horizon) target = x0;
+        if (FirstHit(x0, x0, 0) >= bestExact && FirstHit(x0, x0, margin) >= bestHit &&
+            bestHit > Horizon)
+            target = x0;
     }
 
     int dir = target > x0 + 1 ? 1 : target < x0 - 1 ? -1 : 0;
+    if (LogDeaths) {
+        char* line = DecisionLog[P.Frame % RingSize];
+        int n = std::snprintf(line, 160, "x=%d aim=%d target=%d hit=%d threats:", x0, aim, target,
+                              bestHit);
+        for (int i = 0; i < ThreatCount && n < 150; ++i)
+            n += std::snprintf(line + n, 160 - n, " %s(%.0f,%.0f)", Threats[i].Bomb ? "b" : "d",
+                               Threats[i].X, Threats[i].Y);
+    }
     if (P.Level.Sloppy) {
         // over-steering: carries on past the place now and then
         if (P.OverSteerLeft > 0) {
@@ -537,8 +629,6 @@ struct GameResult {
     int32_t Bonus[MaxWaves];
 };
 
-bool LogDeaths = false;
-
 // What the ship met, and what the player saw of it: for tuning the player.
 void LogDeath(int32_t seed, int32_t frame) {
     const uint8_t* ram = Bus.WorkRam;
@@ -549,8 +639,11 @@ void LogDeath(int32_t seed, int32_t frame) {
         if (before[Sym.BombY + b] > 150)
             std::fprintf(stderr, " bomb(%d,%d)", before[Sym.BombX + b], before[Sym.BombY + b]);
     for (int e = 0; e < Sym.EnemyCount; ++e)
-        if (before[Sym.EnState + e] == Sym.EnDive && before[Sym.EnY + e] > 150)
-            std::fprintf(stderr, " diver(%d,%d)", before[Sym.EnX + e], before[Sym.EnY + e]);
+        if ((before[Sym.EnState + e] == Sym.EnDive || before[Sym.EnState + e] == Sym.EnShard) &&
+            before[Sym.EnY + e] > 150)
+            std::fprintf(stderr, " %s(%d,%d)",
+                         before[Sym.EnState + e] == Sym.EnShard ? "shard" : "diver",
+                         before[Sym.EnX + e], before[Sym.EnY + e]);
     std::fprintf(stderr, "\n  ship:");
     for (int k = 40; k >= 1; k -= 3) std::fprintf(stderr, " %d", Seen(k)[ZpShipX]);
     std::fprintf(stderr, "\n  divers seen 20 frames before, then now:");
@@ -558,10 +651,13 @@ void LogDeath(int32_t seed, int32_t frame) {
         const uint8_t* r = Seen(k);
         std::fprintf(stderr, " |");
         for (int e = 0; e < Sym.EnemyCount; ++e)
-            if (r[Sym.EnState + e] == Sym.EnDive && r[Sym.EnY + e] > 100)
+            if ((r[Sym.EnState + e] == Sym.EnDive || r[Sym.EnState + e] == Sym.EnShard) &&
+                r[Sym.EnY + e] > 100)
                 std::fprintf(stderr, " (%d,%d)", r[Sym.EnX + e], r[Sym.EnY + e]);
     }
     std::fprintf(stderr, "\n");
+    for (int k = 16; k >= 1; k -= 3)
+        std::fprintf(stderr, "  %d frames before: %s\n", k, DecisionLog[(P.Frame - k) % RingSize]);
 }
 
 int32_t Score(const uint8_t* ram) {
@@ -582,6 +678,7 @@ void PlayGame(const Skill& level, int32_t seed, int32_t maxFrames, GameResult* o
     Horizon = level.Anticipate ? PlanFrames : PlanFramesBlind;
 
     PowerOn();
+    SetHitBoxes();
     // a while on the title, then F2
     int idle = P.R.Range(30, 400);
     for (int i = 0; i < idle; ++i) StepFrame(0);
@@ -597,7 +694,7 @@ void PlayGame(const Skill& level, int32_t seed, int32_t maxFrames, GameResult* o
     for (int32_t f = 0; f < maxFrames; ++f) {
         Record();
         int w = std::min<int>(ram[ZpWave], MaxWaves - 1);
-        if (w != wave) {
+        if (w != wave || (ram[ZpPhase] == Sym.PhIntro && lastPhase != Sym.PhIntro)) {
             wave = w;
             fourAt = -1;
         }
