@@ -5,9 +5,22 @@
 // The player reads the game's RAM: the fixed zero-page bytes, and the enemy,
 // bomb and shot arrays by the addresses and sizes in the linker's debug file
 // (build/game/game.dbg). It acts on the state as it stood a reaction delay
-// ago, dodges bombs and divers by planning the ship's path a second ahead, and
-// lines up under enemies and fires. Each game runs in a child process (at most
-// two at a time), so every game starts from power-on.
+// ago. Each frame it picks an enemy to line up under (leading the formation's
+// sway), fires when a shot would hit, and checks the way there against the
+// bombs and divers for the next 30-45 frames; when that way is hit, it heads
+// for the place that stays clear longest. A skill level is the delay and two
+// options:
+//   anticipation  the player carries what it saw forward over its own delay,
+//                 follows divers as they steer at the ship, and keeps out from
+//                 under divers that may drop a bomb;
+//                 without it, threats are where they were seen, falling
+//                 straight down, a diver may swerve either way and a bomb
+//                 counts as lower than it looks;
+//   sloppy        spells of later reactions, over-steering, pauses in firing,
+//                 a thinner berth and a rougher aim.
+// Each game is seeded (the player's jitter and mistakes, and how long it idles
+// on the title before F2) and runs in a child process (at most two at a time),
+// so every game starts from power-on.
 //
 // Timing: the state after frame t is what the player sees; the keys it decides
 // at the end of frame t are polled at the end of frame t + 1 and move the ship
@@ -240,7 +253,8 @@ void PowerOn() {
     Form_Load();
 }
 
-// Holds the keys and runs one frame: the keys are polled at its end.
+// Holds the keys and runs one frame: the keys are polled at its end. The only
+// place that drives the machine after power-on.
 void StepFrame(uint8_t keys) {
     Double.Held[VK_F2] = keys & PadF2;
     Double.Held[VK_LEFT] = keys & PadLeft;
