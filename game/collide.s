@@ -2,12 +2,10 @@
 
 SHOT_HIT_DX     = 4             ; shot x - enemy x in -4..3
 SHOT_HIT_DY     = 6             ; shot y - enemy y in -6..7
-SHIP_BOX_X      = 2             ; the ship's sensitive box inside its 16 x 16
-SHIP_BOX_Y      = 3
-SHIP_BOX_W      = 12
-SHIP_BOX_H      = 12
+SHIP_TOP_SLACK  = 2             ; a bomb's centre this far above the ship still counts
+DIVER_REACH     = 2             ; an enemy reaches this much further than a bomb
 
-Collide_Step:
+.proc Collide_Step          ; shots against enemies; bombs, divers, shards against the ship. Clobbers A X Y tmp0-3
     jsr Collide_Shots
     lda player_state
     bne @done
@@ -15,8 +13,10 @@ Collide_Step:
     jmp Collide_Divers
 @done:
     rts
+.endproc
 
-Collide_Shots:
+.proc Collide_Shots         ; each shot against each enemy it can hit. Clobbers A X Y tmp0 tmp2 hit_shot
+    hit_shot = tmp3
     ldy #SHOT_COUNT - 1
 @shot:
     lda shot_y,y
@@ -27,7 +27,12 @@ Collide_Shots:
     cmp #EN_ENTER
     bcc @next_enemy             ; none or waiting
     cmp #EN_BOOM
-    bcs @next_enemy
+    beq @next_enemy
+    cmp #EN_SHARD
+    bne @in_reach
+    lda en_timer,x
+    bne @next_enemy             ; a shard just born: out of reach a moment
+@in_reach:
     lda shot_x,y
     sec
     sbc en_x,x
@@ -47,9 +52,9 @@ Collide_Shots:
     bcc @next_enemy             ; hidden under the HUD
     lda #0
     sta shot_y,y
-    sty tmp3
+    sty hit_shot
     jsr Enemy_Destroy
-    ldy tmp3
+    ldy hit_shot
     jmp @next_shot
 @next_enemy:
     dex
@@ -58,65 +63,120 @@ Collide_Shots:
     dey
     bpl @shot
     rts
+.endproc
 
-Collide_Bombs:
+; A bomb whose centre falls inside the ship's outline destroys it.
+; Clobbers A X Y tmp0 tmp1.
+.proc Collide_Bombs         ; a bomb inside the ship's outline destroys it. Clobbers A X Y tmp0 tmp1
+    point_x = tmp0
+    reach = tmp1
     ldx #BOMB_COUNT - 1
-@bomb:
+bomb:
     lda bomb_y,x
-    beq @next
+    beq next
+    lda #0
+    sta reach                   ; no extra reach
     lda bomb_x,x
     clc
-    adc #4 - SHIP_BOX_X
-    sec
-    sbc ship_x
-    cmp #SHIP_BOX_W
-    bcs @next
+    adc #4                      ; the bomb's centre
+    sta point_x
     lda bomb_y,x
     clc
-    adc #4 - SHIP_BOX_Y
-    sec
-    sbc #SHIP_Y
-    cmp #SHIP_BOX_H
-    bcs @next
+    adc #3
+    jsr Ship_Touches
+    bcc next
     lda #0
     sta bomb_y,x
     jmp Player_Kill
-@next:
+next:
     dex
-    bpl @bomb
+    bpl bomb
     rts
+.endproc
 
-; A diving enemy that flies into the ship takes it along.
-Collide_Divers:
-    ldx #ENEMY_COUNT - 1
-@enemy:
-    lda en_state,x
-    cmp #EN_DIVE
-    bne @next
-    lda en_x,x
+; Is the point (tmp0, A) within the ship's outline widened by tmp1? The
+; outline is a half-width for each band of four rows: a narrow nose, the
+; wings, the exhausts. Returns carry set on a touch. X kept; clobbers A Y.
+.proc Ship_Touches          ; takes point_x and A = y, reach; returns carry set on a touch. X kept; clobbers A Y reach
+    point_x = tmp0
+    reach = tmp1
     clc
-    adc #4 - SHIP_BOX_X + 2
-    sec
-    sbc ship_x
-    cmp #SHIP_BOX_W + 4
-    bcs @next
-    lda en_y,x
-    clc
-    adc #4 - SHIP_BOX_Y + 2
+    adc #SHIP_TOP_SLACK
     sec
     sbc #SHIP_Y
-    cmp #SHIP_BOX_H + 4
-    bcs @next
-    jsr Enemy_Destroy
-    jmp Player_Kill
-@next:
-    dex
-    bpl @enemy
+    bcc miss                    ; above the ship
+    lsr a
+    lsr a
+    cmp #5
+    bcs miss                    ; below it
+    tay
+    lda ShipHalfWidth,y
+    clc
+    adc reach
+    sta reach                   ; the half-width at this height
+    lda point_x
+    sec
+    sbc ship_x
+    sec
+    sbc #8                      ; x - the ship's centre line
+    bcs right
+    eor #$FF                    ; the distance to the left
+    adc #1
+right:
+    cmp reach
+    bcc touch
+    beq touch
+miss:
+    clc
     rts
+touch:
+    sec
+    rts
+.endproc
 
-; Enemy X is shot down: points, explosion, sound.
-Enemy_Destroy:
+; A diving enemy or a shard that flies into the ship takes it along (and
+; scores nothing). Clobbers A X Y tmp0-2.
+.proc Collide_Divers        ; a diver or shard that rams the ship: both blow up, no points. Clobbers A X Y tmp0-2
+    point_x = tmp0
+    reach = tmp1
+    ldx #ENEMY_COUNT - 1
+enemy:
+    lda en_state,x
+    cmp #EN_DIVE
+    beq check
+    cmp #EN_SHARD
+    bne next
+check:
+    lda #DIVER_REACH
+    sta reach
+    lda en_x,x
+    clc
+    adc #4
+    sta point_x
+    lda en_y,x
+    clc
+    adc #3
+    jsr Ship_Touches
+    bcc next
+    jsr Enemy_Explode
+    jmp Player_Kill
+next:
+    dex
+    bpl enemy
+    rts
+.endproc
+
+; Enemy X is shot down: points, explosion, sound. X kept.
+.proc Enemy_Destroy         ; takes X = enemy shot down: points, popup, explosion. X kept; clobbers A Y tmp0 tmp2
+    enemy = tmp2
     ldy en_kind,x
+    cpy #KIND_SPLITTER
+    bcc @plain_enemy
+    beq @split
+    jmp Shard_Destroy
+@split:
+    jmp Enemy_Split
+@plain_enemy:
     lda en_state,x
     cmp #EN_BONUS
     beq @bonus
@@ -126,8 +186,13 @@ Enemy_Destroy:
     jmp @score
 @bonus:
     inc bonus_hits
+    stx enemy
+    ldx #SFX_BONUS_HIT
+    jsr Sfx_Play
+    ldx enemy
+    ldy en_kind,x
     lda #BONUS_FLYER_POINTS
-    jmp @score
+    jmp @popup
 @diving:
     cpy #KIND_LEADER
     beq @leader
@@ -160,10 +225,17 @@ Enemy_Destroy:
     jsr Popup_Start
     pla
 @score:
-    stx tmp2
+    stx enemy
     ldx #SCORE_TENS
     jsr Score_Add
-    ldx tmp2
+    ldx enemy
+.endproc
+    ; fall through
+
+; Enemy X blows up, with its sound. X kept; clobbers A Y tmp2.
+.proc Enemy_Explode         ; takes X = enemy: it blows up, with its sound. X kept; clobbers A Y tmp2
+    enemy = tmp2
+    stx enemy
     lda #EN_BOOM
     sta en_state,x
     lda #ENEMY_BOOM_FRAMES
@@ -172,13 +244,133 @@ Enemy_Destroy:
     sta en_group,x
     ldx #SFX_ENEMY_BOOM
     jsr Sfx_Play
-    ldx tmp2
+    ldx enemy
     rts
+.endproc
 
 BONUS_FLYER_POINTS = 10
 LEADER_DIVE_POINTS = 40
+SHARD_POINTS    = 10
+SHARD_SAFE_FRAMES = 8           ; a new shard cannot be shot this long (no free pair)
+PAIR_POINTS     = 50
+
+; A splitter is shot: it scores, and breaks into two shards that fall fast,
+; swerving outward and then at the ship. Its own place holds one shard, a
+; free place the other (when there is none, one shard only). The shards know
+; each other (en_group). X kept; clobbers A Y tmp0 tmp2.
+.proc Enemy_Split           ; takes X = splitter shot: points, its two shards. X kept; clobbers A Y tmp0 tmp2
+    splitter = tmp2
+    ldy #KIND_SPLITTER
+    lda en_state,x
+    cmp #EN_DIVE
+    bne in_form
+    lda DivePoints,y
+    pha
+    jsr Popup_Start
+    pla
+    jmp score
+in_form:
+    lda FormPoints,y
+score:
+    stx splitter
+    ldx #SCORE_TENS
+    jsr Score_Add
+    ldx #SFX_TWIST
+    jsr Sfx_Play
+    ldx splitter
+    lda #$FF
+    sta en_group,x
+    lda #0
+    jsr Shard_Start
+    ; a free place for the other
+    ldy #ENEMY_COUNT - 1
+find:
+    lda en_state,y
+    beq found
+    dey
+    bpl find
+    rts
+found:
+    tya
+    sta en_group,x
+    txa
+    sta en_group,y
+    lda en_x,x
+    sta en_x,y
+    lda en_y,x
+    sta en_y,y
+    tya
+    tax
+    lda #1
+    jsr Shard_Start
+    ldx splitter
+    rts
+.endproc
+
+; Makes enemy X a shard heading out to the left (A = 0) or right (A = 1).
+; X kept; clobbers A Y.
+.proc Shard_Start           ; takes X = enemy, A = side (0 left, 1 right): makes it a shard. X kept; clobbers A Y
+    sta en_mirror,x
+    lda #EN_SHARD
+    sta en_state,x
+    lda #KIND_SHARD
+    sta en_kind,x
+    lda #SHARD_SAFE_FRAMES
+    sta en_timer,x
+    lda #0
+    sta en_gkills,x             ; 1: its partner was shot
+    lda wave
+    cmp #SHARD_HOME_WAVE
+    lda #PATH_SHARD
+    bcc path
+    lda #PATH_SHARD_HOME
+path:
+    jmp Path_Start_Here
+.endproc
+
+; A shard is shot: points, and when its partner was shot too, the pair
+; bonus with its own sound. X kept; clobbers A Y tmp2.
+.proc Shard_Destroy         ; takes X = shard shot: points, the pair bonus. X kept; clobbers A Y tmp0 tmp2
+    shard = tmp2
+    lda en_group,x
+    bmi single
+    tay
+    lda en_state,y
+    cmp #EN_SHARD
+    bne partner_gone
+    lda #1
+    sta en_gkills,y             ; the partner now completes the pair
+    bne single
+partner_gone:
+    lda en_gkills,x
+    beq single
+    lda #SHARD_POINTS + PAIR_POINTS
+    jsr Popup_Start
+    stx shard
+    ldx #SFX_TWIST2
+    jsr Sfx_Play
+    ldx shard
+    lda #SHARD_POINTS + PAIR_POINTS
+    bne score
+single:
+    lda #SHARD_POINTS
+    pha
+    jsr Popup_Start
+    pla
+score:
+    stx shard
+    ldx #SCORE_TENS
+    jsr Score_Add
+    ldx shard
+    lda #$FF
+    sta en_group,x
+    jmp Enemy_Explode
+.endproc
 
 .segment "RODATA"
-FormPoints:     .byte 5, 8, 15      ; x 10, by kind
-DivePoints:     .byte 10, 16, 40
+FormPoints:     .byte 5, 8, 15, 10  ; x 10, by kind
+DivePoints:     .byte 10, 16, 40, 20
+; the ship's half-width at rows 0-3, 4-7, 8-11, 12-15 and 16-19 (with the
+; top slack) around its centre line, for a point a bomb's radius wide
+ShipHalfWidth:  .byte 2, 4, 6, 6, 4
 .segment "CODE"

@@ -18,27 +18,45 @@ en_mirror:      .res ENEMY_COUNT    ; 1: path mirrored left-right
 en_timer:       .res ENEMY_COUNT    ; entry delay, explosion time
 en_group:       .res ENEMY_COUNT    ; escorts: their leader's index; $FF none
 en_gkills:      .res ENEMY_COUNT    ; leaders: escorts shot in this dive
-en_bombs:       .res ENEMY_COUNT    ; bombs left in this dive
+en_bombs:       .res ENEMY_COUNT    ; bombs left in this dive; before the fly-in its path
 bomb_x:         .res BOMB_COUNT
 bomb_y:         .res BOMB_COUNT     ; 0 = free
+bomb_yf:        .res BOMB_COUNT     ; sixteenths of y, in the high nibble
+keep_x:         .res 1
 
 .segment "CODE"
 
 ; Places a wave's enemies, all waiting to fly in. A = layout number.
-Enemies_Setup:
+.proc Enemies_Setup         ; takes A = layout: places the wave's enemies, waiting to fly in. Clobbers A X Y tmp0-3
+    layout_base = tmp2
+    arrival = tmp3
+    path_set = tmp1
+    column = tmp0
     asl a
     asl a
-    sta tmp2                    ; layout * 4
+    sta layout_base             ; layout * 4
     lda #0
-    sta tmp3                    ; order of arrival
+    sta arrival                 ; order of arrival
     sta bonus_total
     sta divers
     lda #(FORM_MIN_X + FORM_MAX_X) / 2
     sta form_x
     lda #0
     sta form_dir
-    lda sway_delay
-    sta sway_timer
+    sta sway_acc
+    ; bonus waves: the pass picks the set of paths (two, three, then four)
+    lda wave
+    lsr a
+    lsr a
+    sec
+    sbc #1
+    cmp #3
+    bcc @pass
+    lda #2
+@pass:
+    asl a
+    asl a
+    sta path_set
     ldx #0
 @enemy:
     lda #EN_NONE
@@ -50,56 +68,86 @@ Enemies_Setup:
     lsr a
     lsr a
     clc
-    adc tmp2
+    adc layout_base
     tay                         ; layout row entry
     txa
     and #7
-    sta tmp0
+    sta column
     lda LayoutMasks,y
-    ldy tmp0
+    ldy column
     and BitMask,y
     beq @next
-    ldy tmp2
+    ldy layout_base
     txa
     lsr a
     lsr a
     lsr a
     clc
-    adc tmp2
+    adc layout_base
     tay
     lda LayoutKinds,y
     sta en_kind,x
+    ; splitters in row 1, where the wave's mask says
+    txa
+    and #$F8
+    cmp #FORM_COLS
+    bne @kind_done
+    ldy column
+    lda split_mask
+    and BitMask,y
+    beq @kind_done
+    lda #KIND_SPLITTER
+    sta en_kind,x
+@kind_done:
     lda #EN_WAIT
     sta en_state,x
     inc bonus_total
     ; groups of four arrive one after another, alternating sides
-    lda tmp3
+    lda arrival
     lsr a
     lsr a
     tay
     and #1
     sta en_mirror,x
     lda EntryDelay,y
-    sta tmp0
-    lda tmp3
+    sta column
+    ; the path: the wave's fly-in, or in a bonus wave one of the pass's set
+    lda entry_path
+    ldy bonus_wave
+    beq @path
+    lda arrival
+    lsr a
+    lsr a
+    and #3
+    ora path_set
+    tay
+    lda BonusPaths,y
+@path:
+    sta en_bombs,x
+    lda arrival
     and #ENTRY_GROUP - 1
     asl a
     asl a
     asl a                       ; x ENTRY_GAP
     clc
-    adc tmp0
+    adc column
     sta en_timer,x
-    inc tmp3
+    inc arrival
 @next:
     inx
     cpx #ENEMY_COUNT
-    bne @enemy
+    beq @placed
+    jmp @enemy
+@placed:
     lda bonus_total
     sta alive
     sta entering
     rts
+.endproc
 
-Enemies_Step:
+.proc Enemies_Step          ; one frame of every enemy, dives and bombs; counts alive. Clobbers A X Y tmp0-5
+    alive_count = tmp4
+    entering_count = tmp5
     jsr Formation_Sway
     lda phase
     cmp #PH_PLAY
@@ -109,16 +157,41 @@ Enemies_Step:
     lda bonus_wave
     bne @no_attack
     lda entering
-    bne @no_attack
+    beq @attack
+    lda wave                    ; later waves attack during the fly-in
+    cmp #FLY_FIRE_WAVE
+    bcc @no_attack
+@attack:
     ; dive attacks
     dec dive_timer
     bne @bombs
+    lda entering
+    bne @gap
+    lda alive
+    cmp #LAST_FEW + 1
+    bcs @gap
+    ; the last few dive one after another (in waves 1-2 less often)
+    lda #LAST_DIVE_GAP
+    ldy wave_row
+    cpy #2
+    bcs @last_gap
+    lda #LAST_DIVE_GAP_EASY
+@last_gap:
+    sta dive_timer
+    jsr Enemies_LaunchDive
+    jmp @bombs
+@gap:
     jsr Random
     and #31
     clc
     adc dive_interval
     sta dive_timer
     lda divers
+    ldy entering
+    beq @room
+    cmp #1                      ; one diver at a time during the fly-in
+    bcs @bombs
+@room:
     cmp max_divers
     bcs @bombs
     jsr Enemies_LaunchDive
@@ -127,57 +200,108 @@ Enemies_Step:
     bne @no_attack
     lda bomb_interval
     sta bomb_timer
-    jsr Random
-    and #ENEMY_COUNT - 1
-    tax
-    lda en_state,x
-    cmp #EN_FORM
-    bne @no_attack
-    jsr Bomb_Drop
+    jsr Enemies_Bomb
 @no_attack:
     lda #0
-    sta tmp4                    ; alive this frame
-    sta tmp5                    ; still flying in
+    sta alive_count             ; alive this frame
+    sta entering_count          ; still flying in
     sta divers
     ldx #ENEMY_COUNT - 1
 @enemy:
     lda en_state,x
     beq @next
-    inc tmp4
+    inc alive_count
     jsr Enemy_Step
 @next:
     dex
     bpl @enemy
-    lda tmp4
+    lda alive_count
     sta alive
-    lda tmp5
+    lda entering_count
     sta entering
     rts
+.endproc
 
-Formation_Sway:
-    dec sway_timer
-    bne @done
-    lda sway_delay
-    sta sway_timer
+; The formation sways sway_speed sixteenths of a pixel a frame, edge to edge.
+; Clobbers A Y.
+.proc Formation_Sway        ; moves the formation sway_speed sixteenths of a pixel. Clobbers A Y
+    lda sway_acc
+    and #15
+    clc
+    adc sway_speed
+    sta sway_acc
+    lsr a
+    lsr a
+    lsr a
+    lsr a
+    beq done                    ; whole pixels this frame
+    tay
+step:
     lda form_dir
-    bne @left
+    bne left
     inc form_x
     lda form_x
     cmp #FORM_MAX_X
-    bne @done
+    bcc next
     inc form_dir
-    rts
-@left:
+    bne next
+left:
     dec form_x
     lda form_x
-    cmp #FORM_MIN_X
-    bne @done
+    cmp #FORM_MIN_X + 1
+    bcs next
     dec form_dir
-@done:
+next:
+    dey
+    bne step
+done:
     rts
+.endproc
+
+; A formation bomb from a random enemy. In waves 1-8, while the formation is
+; full, only a random place is tried, so bombs come as often as it is full;
+; later and when few are left, the next enemy in formation (or diving high
+; enough) drops it. Clobbers A X Y.
+.proc Enemies_Bomb          ; a formation bomb from a random enemy. Clobbers A X Y
+    jsr Random
+    and #ENEMY_COUNT - 1
+    tax
+    ldy #ENEMY_COUNT
+    lda wave_row
+    cmp #8
+    bcs find
+    lda alive
+    cmp #9
+    bcc find
+    ldy #1
+find:
+    lda en_state,x
+    cmp #EN_FORM
+    beq drop
+    cmp #EN_DIVE
+    bne next
+    lda en_y,x
+    cmp #FORM_TOP
+    bcc next
+    cmp #DIVER_BOMB_BOT
+    bcc drop
+next:
+    inx
+    txa
+    and #ENEMY_COUNT - 1
+    tax
+    dey
+    bne find
+    rts
+drop:
+    jmp Bomb_Drop
+.endproc
 
 ; One enemy's frame. X = index (kept).
-Enemy_Step:
+.proc Enemy_Step            ; takes X = enemy: its frame by its state. X kept; clobbers A Y tmp0
+    alive_count = tmp4
+    entering_count = tmp5
+    moved_from = tmp0
     lda en_state,x
     cmp #EN_WAIT
     beq @wait
@@ -188,29 +312,56 @@ Enemy_Step:
     cmp #EN_FORM
     beq @form
     cmp #EN_DIVE
-    beq @dive
+    bne @not_dive
+    jmp @dive
+@not_dive:
     cmp #EN_BONUS
-    beq @bonus
+    bne @not_bonus
+    jmp @bonus
+@not_bonus:
+    cmp #EN_SHARD
+    bne @boom
+    jmp Shard_Step
+@boom:
     ; exploding
     dec en_timer,x
     bne @out
     lda #EN_NONE
     sta en_state,x
-    dec tmp4
+    dec alive_count
 @out:
     rts
 @wait:
-    inc tmp5
+    inc entering_count
     dec en_timer,x
     bne @out
     jmp Enemy_StartEntry
 @enter:
-    inc tmp5
+    inc entering_count
     jsr Path_Move
-    bcc @out
+    bcc @enter_fire
     lda #EN_HOME
     sta en_state,x
     rts
+@enter_fire:
+    ; from wave 6 enemies fire as they fly in
+    lda wave
+    cmp #FLY_BOMB_WAVE
+    bcc @out
+    lda phase
+    cmp #PH_PLAY
+    bne @out
+    lda player_state
+    bne @out
+    lda en_y,x
+    cmp #DIVER_BOMB_TOP
+    bcc @out
+    cmp #FLY_BOMB_BOT
+    bcs @out
+    jsr Random
+    cmp #FLY_BOMB_CHANCE
+    bcs @out
+    jmp Bomb_Drop
 @home:
     jmp Enemy_FlyHome
 @form:
@@ -221,7 +372,10 @@ Enemy_Step:
     rts
 @dive:
     inc divers
+    lda en_x,x
+    sta moved_from
     jsr Path_Move
+    jsr Enemy_Edge
     ; bombs on the way down
     lda en_bombs,x
     beq @dive_bottom
@@ -239,7 +393,16 @@ Enemy_Step:
     lda en_y,x
     cmp #DIVE_BOTTOM
     bcc @out
-    ; out through the bottom: back in from the top to its place
+    ; out through the bottom: one of the last few is gone for good (the
+    ; wave ends soon), any other comes back in from the top to its place
+    lda alive
+    cmp #LAST_FEW + 1
+    bcs @go_home
+    lda #EN_NONE
+    sta en_state,x
+    dec alive_count
+    rts
+@go_home:
     lda #0
     sta en_y,x
     jsr Enemy_HomeX
@@ -250,7 +413,7 @@ Enemy_Step:
     sta en_group,x
     rts
 @bonus:
-    inc tmp5
+    inc entering_count
     jsr Path_Move
     bcs @escaped
     rts
@@ -267,13 +430,99 @@ Enemy_Step:
 @gone:
     lda #EN_NONE
     sta en_state,x
-    dec tmp4
+    dec alive_count
     rts
+.endproc
 
 DIVER_BOMB_CHANCE = 5           ; out of 256, each frame
+FLY_BOMB_CHANCE = 1             ; the same for an enemy flying in
+FLY_BOMB_WAVE   = 6             ; from this wave (dives from wave 3)
+FLY_BOMB_BOT    = 130           ; it fires only above this row
+
+; A shard: one and a half times a diver's speed, turned back at the edges,
+; gone at the bottom. X = index (kept).
+.proc Shard_Step            ; takes X = shard: moves it, gone at the bottom. X kept; clobbers A Y tmp0
+    alive_count = tmp4
+    moved_from = tmp0
+    lda en_timer,x
+    beq move
+    dec en_timer,x
+move:
+    lda en_x,x
+    sta moved_from
+    jsr Path_Move
+    jsr Enemy_Edge
+    lda frame
+    and #1
+    beq bottom
+    lda en_x,x
+    sta moved_from
+    jsr Path_Move
+    jsr Enemy_Edge
+bottom:
+    lda en_y,x
+    cmp #DIVE_BOTTOM
+    bcc done
+    lda #EN_NONE
+    sta en_state,x
+    dec alive_count
+done:
+    rts
+.endproc
+
+; Keeps enemy X on the screen after a move from x = tmp0: a move that wrapped
+; round is undone, and at a side edge it turns back (its heading mirrored).
+; X kept; clobbers A.
+.proc Enemy_Edge            ; takes X = enemy, moved_from = its x before the move: keeps it on the screen. X kept; clobbers A
+    moved_from = tmp0
+    lda en_x,x
+    sec
+    sbc moved_from
+    clc
+    adc #16
+    cmp #32
+    bcc inside
+    lda moved_from              ; wrapped round: back where it was
+    sta en_x,x
+inside:
+    lda en_x,x
+    cmp #EDGE_LEFT
+    bcc left
+    cmp #EDGE_RIGHT + 1
+    bcs right
+    rts
+left:
+    lda #EDGE_LEFT
+    sta en_x,x
+    lda en_angle,x
+    sec
+    sbc #65
+    cmp #127
+    bcc turn                    ; heading 65..191: to the left
+    rts
+right:
+    lda #EDGE_RIGHT
+    sta en_x,x
+    lda en_angle,x
+    clc
+    adc #63
+    cmp #127
+    bcs done                    ; heading 193..63: to the right
+turn:
+    lda #128
+    sec
+    sbc en_angle,x
+    sta en_angle,x
+    lda en_mirror,x
+    eor #1
+    sta en_mirror,x
+done:
+    rts
+.endproc
+
 
 ; A = home x of enemy X.
-Enemy_HomeX:
+.proc Enemy_HomeX           ; takes X = enemy; returns A = its formation x. X kept; clobbers Y
     txa
     and #7
     tay
@@ -281,9 +530,10 @@ Enemy_HomeX:
     clc
     adc form_x
     rts
+.endproc
 
 ; A = home y of enemy X.
-Enemy_HomeY:
+.proc Enemy_HomeY           ; takes X = enemy; returns A = its formation y. X kept; clobbers Y
     txa
     lsr a
     lsr a
@@ -291,11 +541,14 @@ Enemy_HomeY:
     tay
     lda FormRowY,y
     rts
+.endproc
 
 ; Moves enemy X toward its formation place; in formation on arrival.
-Enemy_FlyHome:
+.proc Enemy_FlyHome         ; takes X = enemy: a step toward its formation place. X kept; clobbers A Y tmp0 tmp1
+    home_x = tmp0
+    home_y = tmp1
     jsr Enemy_HomeX
-    sta tmp0
+    sta home_x
     sec
     sbc en_x,x
     beq @y
@@ -314,11 +567,11 @@ Enemy_FlyHome:
     sta en_x,x
     jmp @y
 @set_x:
-    lda tmp0
+    lda home_x
     sta en_x,x
 @y:
     jsr Enemy_HomeY
-    sta tmp1
+    sta home_y
     sec
     sbc en_y,x
     beq @arrived_y
@@ -337,19 +590,20 @@ Enemy_FlyHome:
     sta en_y,x
     rts
 @set_y:
-    lda tmp1
+    lda home_y
     sta en_y,x
 @arrived_y:
     lda en_x,x
-    cmp tmp0
+    cmp home_x
     bne @done
     lda #EN_FORM
     sta en_state,x
 @done:
     rts
+.endproc
 
 ; Starts enemy X on its fly-in (or bonus fly-through) path.
-Enemy_StartEntry:
+.proc Enemy_StartEntry      ; takes X = enemy: starts its fly-in path. X kept; clobbers A Y ptr0
     lda bonus_wave
     beq @normal
     lda #EN_BONUS
@@ -358,12 +612,16 @@ Enemy_StartEntry:
     lda #EN_ENTER
 @state:
     sta en_state,x
-    lda entry_path
+    lda en_bombs,x
     jmp Path_Start
+.endproc
 
 ; Launches a dive: a drone alone, an escort with its neighbour, a leader with
 ; up to two escorts from the row below.
-Enemies_LaunchDive:
+.proc Enemies_LaunchDive    ; a random enemy in formation dives, with escorts. Clobbers A X Y tmp1-3 ptr0
+    leader = tmp2
+    mirror = tmp1
+    dive_path = tmp3
     jsr Random
     and #ENEMY_COUNT - 1
     tax
@@ -380,36 +638,38 @@ Enemies_LaunchDive:
     bne @find
     rts
 @found:
-    stx tmp2                    ; the one who leads this dive
+    stx leader                  ; the one who leads this dive
     lda #0
     sta en_gkills,x
     ldy en_kind,x
     lda DivePathOfKind,y
-    sta tmp3
+    sta dive_path
     ; mirror the path for divers on the right half
     lda #0
-    sta tmp1
+    sta mirror
     lda en_x,x
     bpl @side
-    inc tmp1
+    inc mirror
 @side:
     jsr @launch
-    ldx tmp2
+    ldx leader
     lda en_kind,x
     cmp #KIND_DRONE
     beq @sound
     cmp #KIND_ESCORT
     beq @pair
+    cmp #KIND_LEADER
+    bne @sound
     ; leader: escorts below it, one column either side and straight below
     txa
     clc
     adc #FORM_COLS - 1
     jsr @escort
-    lda tmp2
+    lda leader
     clc
     adc #FORM_COLS + 1
     jsr @escort
-    lda tmp2
+    lda leader
     clc
     adc #FORM_COLS
     jsr @escort
@@ -419,7 +679,7 @@ Enemies_LaunchDive:
     eor #1                      ; the neighbour in its pair of columns
     jsr @escort
 @sound:
-    ldx tmp2
+    ldx leader
     lda #0
     sta en_gkills,x             ; from now on: escorts shot down
     ldx #SFX_DIVE
@@ -435,33 +695,29 @@ Enemies_LaunchDive:
     lda en_kind,x
     cmp #KIND_ESCORT
     bne @no
-    ldy tmp2
+    ldy leader
     lda en_gkills,y             ; counts the escorts taken along until the dive ends
     cmp #2
     bcs @no
     adc #1
     sta en_gkills,y
-    lda tmp2
+    lda leader
     sta en_group,x
 @launch:
     lda #EN_DIVE
     sta en_state,x
-    lda tmp1
+    lda mirror
     sta en_mirror,x
-    lda DiveBombs
-    ldy wave_row
-    cpy #4
-    bcc @bombs
-    lda DiveBombs+1
-@bombs:
+    lda dive_bombs
     sta en_bombs,x
-    lda tmp3
+    lda dive_path
     jmp Path_Start_Here
 @no:
     rts
+.endproc
 
 ; Drops a bomb under enemy X, if a bomb is free.
-Bomb_Drop:
+.proc Bomb_Drop             ; takes X = enemy: a bomb under it, if one is free. X kept; clobbers A Y
     ldy #BOMB_COUNT - 1
 @slot:
     lda bomb_y,y
@@ -476,14 +732,25 @@ Bomb_Drop:
     sta bomb_y,y
     lda en_x,x
     sta bomb_x,y
+    lda #0
+    sta bomb_yf,y
+    stx keep_x
+    ldx #SFX_BOMB
+    jsr Sfx_Play
+    ldx keep_x
     rts
+.endproc
 
-Bombs_Step:
+.proc Bombs_Step            ; bombs fall. Clobbers A X
     ldx #BOMB_COUNT - 1
 @bomb:
     lda bomb_y,x
     beq @next
+    lda bomb_yf,x
     clc
+    adc bomb_frac
+    sta bomb_yf,x
+    lda bomb_y,x
     adc bomb_speed
     cmp #BOMB_BOTTOM
     bcc @keep
@@ -494,12 +761,16 @@ Bombs_Step:
     dex
     bpl @bomb
     rts
+.endproc
 
 .segment "RODATA"
 BitMask:        .byte $01, $02, $04, $08, $10, $20, $40, $80
 FormColX:       .byte 0, 16, 32, 48, 64, 80, 96, 112
 FormRowY:       .byte FORM_TOP, FORM_TOP + FORM_DY, FORM_TOP + 2 * FORM_DY, FORM_TOP + 3 * FORM_DY
 EntryDelay:     .byte 1, 31, 61, 91, 121, 151, 181, 211
-DivePathOfKind: .byte PATH_DIVE_LOOP, PATH_DIVE_SWOOP, PATH_DIVE_LOOP
-DiveBombs:      .byte 1, 2
+DivePathOfKind: .byte PATH_DIVE_LOOP, PATH_DIVE_SWOOP, PATH_DIVE_LOOP, PATH_DIVE_SWOOP
+; a bonus pass's paths for its groups of four: two, three, then four paths
+BonusPaths:     .byte PATH_BONUS_S, PATH_BONUS_LOOP, PATH_BONUS_S, PATH_BONUS_LOOP
+                .byte PATH_BONUS_S, PATH_BONUS_LOOP, PATH_BONUS_DIVE, PATH_BONUS_LOOP
+                .byte PATH_BONUS_S, PATH_BONUS_LOOP, PATH_BONUS_DIVE, PATH_BONUS_WEAVE
 .segment "CODE"

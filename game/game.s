@@ -2,27 +2,86 @@
 ; in the middle of the field, and the demo's time limit.
 
 .segment "BSS"
-banner_text:    .res BANNER_LEN
+banner_text:    .res BANNER_LEN + 1 ; the last byte stays 0
 banner_timer:   .res 1
+banner2_text:   .res BANNER2_LEN + 1
+banner2_timer:  .res 1
+start_lock:     .res 1          ; frames before Start may begin a new game
+start_rest:     .res 1          ; frames Start has been at rest (at most START_REST)
+start_armed:    .res 1          ; 1: a Start press may begin a new game
 
 .segment "CODE"
 
-; Starts a game (a real one, or the demo when demo is 1).
-Game_New:
-    lda #MODE_GAME
-    sta mode
+; Is this frame's Start a press that begins a new game? Only once Start has
+; been at rest for a few frames (a held F2 keeps pulsing it), never in the
+; initials entry, and not in the first second of a game. Returns carry set
+; for a new game. Clobbers A.
+.proc Start_Check           ; returns carry set when Start begins a new game. Clobbers A
+    lda start_lock
+    beq unlocked
+    dec start_lock
+unlocked:
+    lda keys
+    and #KEY_START
+    bne at_rest
+    lda #0                      ; the F2 pulse
+    sta start_rest
+    beq no
+at_rest:
+    lda start_rest
+    cmp #START_REST
+    bcc count
+    lda #1
+    sta start_armed
+    bne edge
+count:
+    inc start_rest
+edge:
+    lda keys_new
+    and #KEY_START
+    beq no
+    lda start_armed
+    beq no
+    lda start_lock
+    bne no
+    lda mode
+    cmp #MODE_ENTRY
+    beq no
+    lda #0
+    sta start_armed
+    sec
+    rts
+no:
+    clc
+    rts
+.endproc
+
+; Starts a game (a real one, or the demo when demo is 1). From a game in
+; progress the play screen stays as it is: no blank frame.
+.proc Game_New              ; starts a game (the demo when demo is 1). Clobbers A X Y tmp0-5 ptr0 ptr1
+    lda #START_LOCK
+    sta start_lock
     lda demo
     bne @keep_music             ; the demo flies to the title theme
     jsr Music_Stop
 @keep_music:
     jsr Sprites_Clear
+    lda mode
+    cmp #MODE_GAME
+    beq @drawn
+    lda #MODE_GAME
+    sta mode
     jsr Screen_DrawPlay
+@drawn:
+    lda #1
+    sta hud_dirty
     jsr Score_Reset
     lda #START_LIVES
     sta lives
     lda #0
     sta wave
     sta banner_timer
+    sta banner2_timer
     sta mode_timer
     sta mode_timer+1
     lda #STAR_SCROLL_MAX
@@ -30,9 +89,10 @@ Game_New:
     jsr Player_Reset
     jsr Shots_Reset
     jmp Wave_Next
+.endproc
 
 ; One frame of play.
-Game_Step:
+.proc Game_Step             ; one frame of a game. Clobbers A X Y tmp0-5 ptr0 ptr1
     ; the star field drifts down
     lda scroll_y
     bne @scroll
@@ -63,10 +123,10 @@ Game_Step:
     beq @play
     cmp #PH_CLEAR
     beq @clear
-    ; game over: wait, then the title
+    ; game over: wait, then the initials for a new high score, or the title
     dec phase_timer
     bne @run
-    jmp Title_Enter
+    jmp HiScore_Check
 @intro:
     dec phase_timer
     bne @run
@@ -83,6 +143,8 @@ Game_Step:
     bne @run
     jsr Wave_Next
 @run:
+    lda alive
+    jsr Music_SetPace           ; the tune quickens as the wave empties
     jsr Player_Step
     jsr Enemies_Step
     jsr Shots_Step
@@ -90,13 +152,18 @@ Game_Step:
     jsr Collide_Step
     jsr Popups_Step
     lda banner_timer
-    beq @build
+    beq @banner2
     dec banner_timer
+@banner2:
+    lda banner2_timer
+    beq @build
+    dec banner2_timer
 @build:
     jmp Sprites_Build
+.endproc
 
 ; Called when the last ship is lost.
-Game_Over:
+.proc Game_Over             ; the last ship is lost: GAME OVER. Clobbers A X Y ptr1
     lda #PH_OVER
     sta phase
     lda #OVER_FRAMES
@@ -106,10 +173,11 @@ Game_Over:
     lda #<TextGameOver
     ldx #>TextGameOver
     ldy #OVER_FRAMES
+.endproc
     ; fall through
 
 ; Shows the zero-terminated text at A (low), X (high) for Y frames.
-Banner_Show:
+.proc Banner_Show           ; takes A/X = zero-ended text, Y = frames: the banner. Clobbers A Y ptr1
     sta ptr1
     stx ptr1+1
     sty banner_timer
@@ -130,11 +198,12 @@ Banner_Show:
     cpy #BANNER_LEN
     bne @fill
     rts
+.endproc
 
 .segment "RODATA"
 TextGameOver:   .byte "GAME OVER", 0
 TextGetReady:   .byte "GET READY", 0
 TextBonusWave:  .byte "BONUS WAVE", 0
-TextPerfect:    .byte "PERFECT!", 0
+TextPerfect:    .byte "PERFECT  10000", 0
 TextExtraShip:  .byte "EXTRA SHIP", 0
 .segment "CODE"

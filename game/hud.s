@@ -9,13 +9,18 @@ HUD_WAVE        = 18
 HUD_SHIPS       = 22
 TITLE_HI_ADDR   = NT0 + TITLE_HI_ROW * 32 + TITLE_HI_COL
 
-Hud_Queue:
+.proc Hud_Queue             ; queues the HUD row (the title's high score) when it changed. Clobbers A X Y tmp0 tmp4 tmp5
+    row_start = tmp0
     lda hud_dirty
     bne @dirty
     rts
 @dirty:
     lda mode
-    bne @game
+    beq @title
+    cmp #MODE_GAME
+    beq @game
+    rts                         ; the initials entry writes its own
+@title:
     ; title: the high score only
     lda #>TITLE_HI_ADDR
     ldx #<TITLE_HI_ADDR
@@ -38,7 +43,7 @@ Hud_Queue:
     ldy #HUD_WIDTH
     jsr Vram_Begin
     bcs @full
-    stx tmp0                    ; start of the row's bytes
+    stx row_start               ; start of the row's bytes
     ; blanks first
     ldy #HUD_WIDTH
     lda #TILE_BLANK
@@ -48,7 +53,7 @@ Hud_Queue:
     dey
     bne @blank
     ; score and high score
-    ldx tmp0
+    ldx row_start
     ldy #0
 @digit:
     lda score,y
@@ -65,7 +70,7 @@ Hud_Queue:
     lda wave
     jsr DivMod10
     ora #TILE_DIGIT0
-    ldy tmp0
+    ldy row_start
     sta vram_buf+HUD_WAVE+1,y
     txa
     ora #TILE_DIGIT0
@@ -90,3 +95,4 @@ Hud_Queue:
     sta hud_dirty
 @full:
     rts
+.endproc

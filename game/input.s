@@ -1,7 +1,8 @@
 ; Input: the controller is read exactly eight times a frame (the port's read
 ; position is never reset, so every read of the game is a group of eight).
 
-Input_Read:
+.proc Input_Read            ; reads the controller: pad, keys, keys_new (the pilot's in the demo). Clobbers A X Y tmp0-2
+    keys_out = tmp0
     ldx #8
 @read:
     lda JOYPAD1
@@ -11,46 +12,47 @@ Input_Read:
     bne @read
     ; the keys the game acts on
     lda #0
-    sta tmp0
+    sta keys_out
     lda pad
     and #BTN_A | BTN_B
     beq @no_fire
     lda #KEY_FIRE
-    sta tmp0
+    sta keys_out
 @no_fire:
     lda pad
     and #BTN_LEFT | BTN_RIGHT
     cmp #BTN_LEFT               ; Left only: move left
     bne @not_left
-    lda tmp0
+    lda keys_out
     ora #KEY_LEFT
-    sta tmp0
+    sta keys_out
     jmp @start
 @not_left:
     cmp #BTN_RIGHT              ; Right only: move right
     bne @start
-    lda tmp0
+    lda keys_out
     ora #KEY_RIGHT
-    sta tmp0
+    sta keys_out
 @start:
     lda pad
     and #BTN_START
-    ora tmp0
-    sta tmp0
+    ora keys_out
+    sta keys_out
     ; during the demo the pilot moves and fires; Start still counts
     lda demo
     beq @store
-    lda tmp0
+    lda keys_out
     and #KEY_START
-    sta tmp0
-    jsr Pilot_Keys              ; ORs its keys into tmp0
+    sta keys_out
+    jsr Pilot_Keys              ; ORs its keys into keys_out
 @store:
     lda keys
     sta keys_prev
-    lda tmp0
+    lda keys_out
     sta keys
     lda keys_prev
     eor #$FF
     and keys
     sta keys_new
     rts
+.endproc

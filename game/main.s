@@ -13,12 +13,13 @@
 .include "config.inc"
 .include "zp.inc"
 .include "periods.inc"
+.include "globals.inc"
 
 .segment "CODE"
 
 ; ---------------------------------------------------------------------------
 ; Start-up
-reset:
+.proc reset                 ; power-on: clears RAM, sets up, then the main loop
     sei
     cld
     ldx #$FF
@@ -55,17 +56,17 @@ reset:
     sta PPU_CTRL
     jsr Sprites_Clear
     jsr Title_Enter
+.endproc
     ; fall into the main loop
 
 ; ---------------------------------------------------------------------------
 ; Main loop: one game step a frame.
-MainLoop:
+.proc MainLoop              ; one game step a frame, for ever
     jsr WaitFrame
     inc frame
     jsr Input_Read
-    lda keys_new
-    and #KEY_START
-    beq @no_start
+    jsr Start_Check
+    bcc @no_start
     lda #0
     sta demo
     jsr Game_New                ; Start pressed: a new game, from any state
@@ -76,31 +77,39 @@ MainLoop:
     jsr Title_Step
     jmp @done
 @game:
+    cmp #MODE_ENTRY
+    bne @play
+    jsr Entry_Step
+    jmp @done
+@play:
     jsr Game_Step
 @done:
     jsr Hud_Queue
     lda #1
     sta frame_ready
     jmp MainLoop
+.endproc
 
 ; Waits for the next NMI.
-WaitFrame:
+.proc WaitFrame             ; waits for the next NMI. Clobbers A
     lda nmi_count
 @wait:
     cmp nmi_count
     beq @wait
     rts
+.endproc
 
 ; Waits for a vertical blank by polling, for use while NMIs are off.
-WaitVblank:
+.proc WaitVblank            ; waits for a vertical blank by polling (NMI off). Clobbers nothing but flags
     bit PPU_STATUS
 @wait:
     bit PPU_STATUS
     bpl @wait
     rts
+.endproc
 
 ; Turns the NMI off so the main loop can rewrite whole screens.
-Screen_Off:
+.proc Screen_Off            ; the NMI leaves the picture alone; picture off. Clobbers A
     jsr WaitFrame               ; start right after an NMI
     lda #1
     sta screen_off
@@ -108,19 +117,21 @@ Screen_Off:
     sta PPU_CTRL
     sta PPU_MASK
     rts
+.endproc
 
 ; Turns the picture back on; the next NMI sets the scroll and sprites.
-Screen_On:
+.proc Screen_On             ; picture and NMI back on. Clobbers A
     lda #0
     sta screen_off
     sta frame_ready
     lda #CTRL_NMI | CTRL_BASE_NT0
     sta PPU_CTRL
     rts
+.endproc
 
 ; ---------------------------------------------------------------------------
 ; NMI: starts at the end of scanline 240.
-nmi:
+.proc nmi                   ; the frame's picture work and the sound step. Keeps every register
     pha
     txa
     pha
@@ -173,9 +184,11 @@ nmi:
     tax
     pla
     rti
+.endproc
 
-irq:
+.proc irq                   ; not used
     rti
+.endproc
 
 .include "util.s"
 .include "input.s"
@@ -189,6 +202,7 @@ irq:
 .include "paths.s"
 .include "collide.s"
 .include "score.s"
+.include "hiscore.s"
 .include "sprites.s"
 .include "pilot.s"
 .include "sound.s"

@@ -10,12 +10,18 @@ PATH_BONUS_S     = 2
 PATH_BONUS_LOOP  = 3
 PATH_DIVE_LOOP   = 4
 PATH_DIVE_SWOOP  = 5
+PATH_SHARD_HOME  = 6
+PATH_SHARD       = 7
+PATH_BONUS_DIVE  = 8
+PATH_BONUS_WEAVE = 9
+SHARD_HOME_WAVE  = 9            ; from this wave shards bend at the ship
 
 HOMING_MIN      = 32            ; homing keeps the heading between these
 HOMING_MAX      = 96
+HOMING_FLOOR    = 168           ; below this row a diver no longer turns at the ship
 
 ; Starts enemy X on path A from the path's start place.
-Path_Start:
+.proc Path_Start            ; takes X = enemy, A = path: starts it from the path's start place. X kept; clobbers A Y ptr0
     jsr Path_Load
     ldy #1
     lda (ptr0),y
@@ -30,13 +36,15 @@ Path_Start:
     lda (ptr0),y
     sta en_y,x
     jmp Path_Begin
+.endproc
 
 ; Starts enemy X on path A from where it is.
-Path_Start_Here:
+.proc Path_Start_Here       ; takes X = enemy, A = path: starts it from where the enemy is. X kept; clobbers A Y ptr0
     jsr Path_Load
+.endproc
     ; fall through
 
-Path_Begin:
+.proc Path_Begin            ; takes X = enemy, ptr0 = path: heading and first step. X kept; clobbers A Y
     lda #$80
     sta en_xf,x
     sta en_yf,x
@@ -59,17 +67,19 @@ Path_Begin:
     adc #0
     sta en_phi,x
     rts
+.endproc
 
-Path_Load:
+.proc Path_Load             ; takes A = path; returns ptr0 = its data. Clobbers Y
     tay
     lda PathLo,y
     sta ptr0
     lda PathHi,y
     sta ptr0+1
     rts
+.endproc
 
 ; Moves enemy X one frame along its path. Carry set once the path is done.
-Path_Move:
+.proc Path_Move             ; takes X = enemy: one frame along its path; returns carry set once it is done. X kept; clobbers A Y ptr0
     lda en_plo,x
     sta ptr0
     lda en_phi,x
@@ -111,6 +121,9 @@ Path_Move:
     sec
     rts
 @homing:
+    lda en_y,x
+    cmp #HOMING_FLOOR
+    bcs @straight               ; near the ship: no more turning
     lda ship_x
     clc
     adc #4
@@ -131,9 +144,10 @@ Path_Move:
     jsr Path_Step
     clc
     rts
+.endproc
 
 ; Adds the velocity of the heading to the position.
-Path_Step:
+.proc Path_Step             ; takes X = enemy: adds its heading's velocity to its place. X kept; clobbers A Y
     lda en_angle,x
     lsr a
     lsr a
@@ -159,10 +173,13 @@ Path_Step:
     adc VelHi,y
     sta en_y,x
     rts
+.endproc
 
 .segment "RODATA"
 PathLo: .lobytes PathEntryLoop, PathEntrySweep, PathBonusS, PathBonusLoop, PathDiveLoop, PathDiveSwoop
+        .lobytes PathShardHome, PathShard, PathBonusDive, PathBonusWeave
 PathHi: .hibytes PathEntryLoop, PathEntrySweep, PathBonusS, PathBonusLoop, PathDiveLoop, PathDiveSwoop
+        .hibytes PathShardHome, PathShard, PathBonusDive, PathBonusWeave
 
 ;                 heading x    y
 PathEntryLoop:  .byte 64,  48,  8       ; down from the top, a loop inward
@@ -177,6 +194,14 @@ PathDiveLoop:   .byte 192, 0,   0       ; up, over outward, then down at the shi
                 .byte 32, <-4,  90, TURN_HOME,  0
 PathDiveSwoop:  .byte 192, 0,   0       ; a tight turn, a weave, then at the ship
                 .byte 16, <-8,  30, TURN_HOME,  16, 2,  16, <-2,  60, TURN_HOME,  0
+PathShard:      .byte 104, 0,   0       ; down and outward, a swerve back, down
+                .byte 8, 0,  20, <-3,  12, 2,  0
+PathShardHome:  .byte 104, 0,   0       ; down and outward, then bending at the ship
+                .byte 8, 0,  40, TURN_HOME,  0
+PathBonusDive:  .byte 64,  96,  8       ; straight down, a swerve, out at the side
+                .byte 40, 0,  32, <-2,  60, 0,  0
+PathBonusWeave: .byte 16,  0,   60      ; in from the side, weaving across
+                .byte 20, 2,  20, <-2,  20, 2,  20, <-2,  30, 2,  0
 
 ; Velocity at two pixels a frame for the 32 headings, in 1/256 pixels.
 VelLo:

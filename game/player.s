@@ -8,7 +8,7 @@ shot_y:         .res SHOT_COUNT ; 0 = free
 
 .segment "CODE"
 
-Player_Reset:
+.proc Player_Reset          ; a ship at the start place, alive. Clobbers A
     lda #SHIP_START_X
     sta ship_x
     lda #PL_ALIVE
@@ -16,8 +16,9 @@ Player_Reset:
     lda #0
     sta fire_timer
     rts
+.endproc
 
-Player_Step:
+.proc Player_Step           ; the ship's frame: moves, fires, explodes, GET READY. Clobbers A X Y ptr1
     lda player_state
     cmp #PL_ALIVE
     beq @alive
@@ -38,6 +39,8 @@ Player_Step:
     sta player_state
     jmp Game_Over
 @next_ship:
+    ldx #TRACK_READY            ; it leads back into the wave's tune
+    jsr Music_Play
     lda #PL_READY
     sta player_state
     lda #READY_FRAMES
@@ -109,9 +112,10 @@ Player_Step:
     sta fire_timer
     ldx #SFX_SHOT
     jmp Sfx_Play
+.endproc
 
 ; The ship is hit (a bomb or an enemy).
-Player_Kill:
+.proc Player_Kill           ; the ship is hit. Clobbers A X Y
     lda player_state
     cmp #PL_ALIVE
     bne @done
@@ -123,8 +127,9 @@ Player_Kill:
     jmp Sfx_Play
 @done:
     rts
+.endproc
 
-Shots_Reset:
+.proc Shots_Reset           ; no shots, bombs or popups. Clobbers A X
     ldx #SHOT_COUNT - 1
     lda #0
 @shot:
@@ -142,8 +147,9 @@ Shots_Reset:
     dex
     bpl @popup
     rts
+.endproc
 
-Shots_Step:
+.proc Shots_Step            ; shots fly up. Clobbers A X
     ldx #SHOT_COUNT - 1
 @shot:
     lda shot_y,x
@@ -159,3 +165,4 @@ Shots_Step:
     dex
     bpl @shot
     rts
+.endproc

@@ -18,17 +18,12 @@ pop_enemy:      .res 1
 
 .segment "CODE"
 
-; The high score at power-on.
-Score_Init:
-    ldx #SCORE_DIGITS - 1
-@digit:
-    lda HiScoreStart,x
-    sta hi_score,x
-    dex
-    bpl @digit
-    rts
+; The high score at power-on: the table's first place.
+.proc Score_Init            ; the high score at power-on. Clobbers A X
+    jmp HiScore_Init
+.endproc
 
-Score_Reset:
+.proc Score_Reset           ; score 0, the first extra ship at 20,000. Clobbers A X
     ldx #SCORE_DIGITS - 1
     lda #0
 @digit:
@@ -40,9 +35,11 @@ Score_Reset:
     lda #1
     sta hud_dirty
     rts
+.endproc
 
 ; Adds A (0-255) to the digit at X (SCORE_TENS: tens). X and Y are lost.
-Score_Add:
+.proc Score_Add             ; takes A = points, X = digit (SCORE_TENS: tens): adds them; extra ships, high score. Clobbers A X Y tmp0
+    twice = tmp0
     clc
     adc score,x
     sta score,x
@@ -75,11 +72,11 @@ Score_Add:
     ; an extra ship at 20,000 and then every 70,000
     lda score
     asl a
-    sta tmp0
+    sta twice
     asl a
     asl a
     clc
-    adc tmp0
+    adc twice
     adc score+1                 ; score in ten-thousands
     cmp next_life
     bcc @high
@@ -119,10 +116,11 @@ Score_Add:
     bpl @copy
 @done:
     rts
+.endproc
 
 ; Shows A x 10 points above enemy X, in the older popup's place if both are
 ; busy. X kept.
-Popup_Start:
+.proc Popup_Start           ; takes A = points / 10, X = enemy: shows them above it. X kept; clobbers A Y
     stx pop_enemy
     jsr DivMod10
     sta pop_digit+2             ; tens
@@ -171,9 +169,10 @@ Popup_Start:
     bne @digit
     ldx pop_enemy
     rts
+.endproc
 
 ; Popups drift up and fade away.
-Popups_Step:
+.proc Popups_Step           ; popups drift up and fade. Clobbers A X
     ldx #POPUP_COUNT - 1
 @popup:
     lda popup_timer,x
@@ -186,7 +185,5 @@ Popups_Step:
     dex
     bpl @popup
     rts
+.endproc
 
-.segment "RODATA"
-HiScoreStart:   .byte 0, 1, 0, 0, 0, 0      ; 10,000 to beat
-.segment "CODE"

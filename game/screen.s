@@ -11,7 +11,7 @@ vram_len:       .res 1
 
 ; NMI side: runs the queued writes. Each entry is address high, address low,
 ; count, then count bytes; a high byte of 0 ends the queue.
-Vram_Flush:
+.proc Vram_Flush            ; NMI side: runs the queued name-table writes. Clobbers A X Y
     ldx #0
 @entry:
     lda vram_buf,x
@@ -35,12 +35,15 @@ Vram_Flush:
     sta vram_len
     sta vram_buf
     rts
+.endproc
 
 ; Main-loop side: starts an entry of Y bytes at address A (high), X (low).
 ; Returns with X at the first data byte, or carry set if there is no room.
-Vram_Begin:
-    sta tmp4
-    stx tmp5
+.proc Vram_Begin            ; takes A/X = address high/low, Y = count; returns X at the entry's first byte, carry set if full. Clobbers A tmp4 tmp5
+    addr_hi = tmp4
+    addr_lo = tmp5
+    sta addr_hi
+    stx addr_lo
     tya
     clc
     adc vram_len
@@ -49,9 +52,9 @@ Vram_Begin:
     bcs @full
     ldx vram_len
     sta vram_len
-    lda tmp4
+    lda addr_hi
     sta vram_buf,x
-    lda tmp5
+    lda addr_lo
     sta vram_buf+1,x
     tya
     sta vram_buf+2,x
@@ -61,38 +64,43 @@ Vram_Begin:
     clc
 @full:
     rts
+.endproc
 
 ; Ends the queue after the last entry.
-Vram_End:
+.proc Vram_End              ; ends the queue after the last entry. Clobbers A X
     ldx vram_len
     lda #0
     sta vram_buf,x
     rts
+.endproc
 
 ; ---------------------------------------------------------------------------
 ; Whole-screen builders (NMI off).
 
 ; Sets the video address to row tmp0, column tmp1 of name table 0.
-Screen_SetRowCol:
-    lda tmp0
+.proc Screen_SetRowCol      ; takes tmp0 = row, tmp1 = column: sets the video address in table 0. Clobbers A
+    row = tmp0
+    column = tmp1
+    lda row
     lsr a
     lsr a
     lsr a
     ora #>NT0
     sta PPU_ADDR
-    lda tmp0
+    lda row
     asl a
     asl a
     asl a
     asl a
     asl a
-    ora tmp1
+    ora column
     sta PPU_ADDR
     rts
+.endproc
 
 ; Fills the name table whose address high byte is in A with blanks, and its
 ; attributes with palette 0.
-Screen_ClearTable:
+.proc Screen_ClearTable     ; takes A = table address high: blanks, palette 0. Clobbers A X Y
     sta PPU_ADDR
     lda #0
     sta PPU_ADDR
@@ -112,13 +120,16 @@ Screen_ClearTable:
     dey
     bne @fill
     rts
+.endproc
 
 ; Scatters the stars over name table A (high byte), from row X down.
-Screen_Stars:
-    sta tmp2
-    stx tmp0
+.proc Screen_Stars          ; takes A = table address high, X = first row: scatters the stars. Clobbers A Y tmp0 tmp2
+    row = tmp0
+    table_hi = tmp2
+    sta table_hi
+    stx row
 @row:
-    lda tmp0
+    lda row
     asl a
     asl a
     tay                         ; 4 bytes a row: column, tile, column, tile
@@ -126,21 +137,21 @@ Screen_Stars:
     iny
     iny
     jsr @star
-    inc tmp0
-    lda tmp0
+    inc row
+    lda row
     cmp #30
     bne @row
     rts
 @star:
     lda StarRows+1,y
     beq @none
-    lda tmp0
+    lda row
     lsr a
     lsr a
     lsr a
-    ora tmp2
+    ora table_hi
     sta PPU_ADDR
-    lda tmp0
+    lda row
     asl a
     asl a
     asl a
@@ -152,18 +163,21 @@ Screen_Stars:
     sta PPU_DATA
 @none:
     rts
+.endproc
 
 ; Writes text records from ptr0: row, column, characters, 0; a row of $FF ends.
-Screen_Text:
+.proc Screen_Text           ; takes ptr0 = text records (row, column, text, 0; row $FF ends). Clobbers A Y tmp0 tmp1
+    row = tmp0
+    column = tmp1
     ldy #0
 @record:
     lda (ptr0),y
     cmp #$FF
     beq @done
-    sta tmp0
+    sta row
     iny
     lda (ptr0),y
-    sta tmp1
+    sta column
     iny
     jsr Screen_SetRowCol
 @char:
@@ -175,9 +189,10 @@ Screen_Text:
     bne @char
 @done:
     rts
+.endproc
 
 ; Loads the 32 palette entries.
-Screen_Palette:
+.proc Screen_Palette        ; loads the 32 palette entries. Clobbers A X
     lda #>PALETTE
     sta PPU_ADDR
     lda #<PALETTE
@@ -190,9 +205,10 @@ Screen_Palette:
     cpx #32
     bne @loop
     rts
+.endproc
 
 ; The play screen: HUD labels over stars on table 0, stars on table 2.
-Screen_DrawPlay:
+.proc Screen_DrawPlay       ; the play screen (NMI off meanwhile). Clobbers A X Y tmp0-2 ptr0
     jsr Screen_Off
     jsr Screen_Palette
     lda #>NT0
@@ -214,9 +230,10 @@ Screen_DrawPlay:
     sta split_on
     sta hud_dirty
     jmp Screen_On
+.endproc
 
 ; The title screen on table 0, unscrolled.
-Screen_DrawTitle:
+.proc Screen_DrawTitle      ; the title screen (NMI off meanwhile). Clobbers A X Y tmp0-2 ptr0
     jsr Screen_Off
     jsr Screen_Palette
     lda #>NT0
@@ -224,26 +241,7 @@ Screen_DrawTitle:
     lda #>NT0
     ldx #0
     jsr Screen_Stars
-    ; the logo: three rows of consecutive tiles
-    lda #TILE_LOGO
-    sta tmp2
-    lda #TITLE_LOGO_ROW
-    sta tmp0
-@logo_row:
-    lda #TITLE_LOGO_COL
-    sta tmp1
-    jsr Screen_SetRowCol
-    ldx #LOGO_W
-@logo_tile:
-    lda tmp2
-    sta PPU_DATA
-    inc tmp2
-    dex
-    bne @logo_tile
-    inc tmp0
-    lda tmp0
-    cmp #TITLE_LOGO_ROW + LOGO_H
-    bne @logo_row
+    jsr Screen_Logo
     lda #<TitleText
     sta ptr0
     lda #>TitleText
@@ -255,6 +253,34 @@ Screen_DrawTitle:
     lda #1
     sta hud_dirty
     jmp Screen_On
+.endproc
+
+; The logo: three rows of consecutive tiles. Clobbers A X tmp0-2.
+.proc Screen_Logo           ; draws the logo. Clobbers A X tmp0-2
+    row = tmp0
+    column = tmp1
+    tile = tmp2
+    lda #TILE_LOGO
+    sta tile
+    lda #TITLE_LOGO_ROW
+    sta row
+@logo_row:
+    lda #TITLE_LOGO_COL
+    sta column
+    jsr Screen_SetRowCol
+    ldx #LOGO_W
+@logo_tile:
+    lda tile
+    sta PPU_DATA
+    inc tile
+    dex
+    bne @logo_tile
+    inc row
+    lda row
+    cmp #TITLE_LOGO_ROW + LOGO_H
+    bne @logo_row
+    rts
+.endproc
 
 TITLE_LOGO_ROW  = 5
 TITLE_LOGO_COL  = 7
@@ -287,12 +313,13 @@ HudLabels:
 TitleText:
     .byte TITLE_HI_ROW, 7, "HI SCORE", 0
     .byte 13, 7, "PRESS F2 TO START", 0
+    .byte 15, 12, "FORM DIVE", 0
     .byte 17, 12, "50   100", 0
     .byte 19, 12, "80   160", 0
     .byte 21, 12, "150  400+", 0
-    .byte 16, 10, "  FORM DIVE", 0
-    .byte 25, 5, "ARROWS MOVE  CTRL FIRE", 0
-    .byte 27, 8, "ESC KEY TO QUIT", 0
+    .byte 23, 12, "100  200  PAIR 500", 0
+    .byte 26, 5, "ARROWS MOVE  CTRL FIRE", 0
+    .byte 28, 8, "ESC KEY TO QUIT", 0
     .byte $FF
 
 .segment "CODE"

@@ -1,8 +1,20 @@
-; Sound engine. Music: four streams of (note, frames) pairs, one per channel,
+; Sound engine. Music: four streams of (note, duration) pairs, one per channel,
 ; stepped once a frame from the NMI. Each note is let go one frame before the
 ; next begins, so that a repeated note strikes again. Effects: streams of
 ; (note, volume, frames) triples that take a channel over for a moment; the
-; music keeps counting underneath and sounds again from its next note.
+; music keeps counting underneath, and when the effect ends its note sounds
+; again if it still has time to run.
+;
+; The machine turns each channel into a MIDI note: a pulse's volume becomes
+; the velocity, but the triangle always sounds at a fixed, very low velocity
+; (a pad at best) and the noise is a gunshot whose pitch follows its period.
+; So the tracks keep their melody and bass on the pulses; in play the tune
+; has pulse 1 and the triangle, and the effects take pulse 2 and the noise.
+; In the demo the effects meant for a pulse go to the triangle, so the title
+; theme flies on untouched.
+;
+; A paced track counts its durations in steps whose length in frames follows
+; the enemies left (Music_SetPace): the fewer, the faster.
 ;
 ; The main loop only posts requests (one byte each) and the NMI acts on them,
 ; so the engine never sees a pointer half written.
@@ -19,83 +31,203 @@ LEN_PULSE       = %00001000     ; length index 1: 127 frames; we release it
 LEN_TRI         = %00010000     ; the triangle's index sits one bit higher
 MUSIC_VOLUME    = 10
 REQ_STOP        = $FF
+NO_TRACK        = $FF
+CH_PULSE2       = 1
 CH_TRIANGLE     = 2
 CH_NOISE        = 3
+PACE_MAX        = 40            ; enemies alive at the slowest pace
+
+; TrackFlags
+TF_LOOPS        = $80           ; asked for again while it plays, it goes on
+TF_PACED        = $40           ; durations in steps that follow the pace
+; TrackNext: what follows a track whose streams have all ended
+NEXT_NONE       = $FF
+NEXT_RESUME     = $FE           ; the looping track it interrupted
+NEXT_PLAY       = $FD           ; the wave's tune: the bonus tune or the play tune
 
 .segment "BSS"
 music_req:      .res 1          ; 0 none, track + 1, or REQ_STOP
+mus_pace:       .res 1          ; enemies alive, set by the game
+mus_track:      .res 1          ; the track playing, or NO_TRACK
+mus_loop:       .res 1          ; the last looping track, for NEXT_RESUME
+mus_paced:      .res 1          ; TF_PACED when the track follows the pace
+mus_sub:        .res 1          ; frames to the next step
+mus_tick:       .res 1          ; 1: the streams step this frame
 sfx_req:        .res 4          ; per channel: 0 none, effect + 1
 mus_active:     .res 4
-mus_timer:      .res 4
+mus_timer:      .res 4          ; steps left of the note
+mus_note:       .res 4          ; the note sounding, 0 when let go
 mus_volume:     .res 4
 mus_lo:         .res 4          ; where each stream is
 mus_hi:         .res 4
 mus_start_lo:   .res 4          ; where it loops to
 mus_start_hi:   .res 4
 sfx_active:     .res 4
+sfx_prio:       .res 4          ; priority of the effect playing
 sfx_timer:      .res 4
 sfx_lo:         .res 4
 sfx_hi:         .res 4
+sfx_effect:     .res 1          ; Sfx_Play's effect (main loop)
+snd_vol:        .res 1          ; Snd_Note's volume (NMI)
+snd_lo:         .res 1          ; Snd_Note's period
+snd_hi:         .res 1
+snd_keep_y:     .res 1          ; Snd_Release keeps Y here
 
 .segment "CODE"
 
-Sound_Init:
+; Turns the channels on, no track playing. Clobbers A.
+.proc Sound_Init
     lda #CHANNELS_ON
     sta APU_STATUS
+    lda #NO_TRACK
+    sta mus_track
+    sta mus_loop
+    lda #1
+    sta mus_sub
     rts
+.endproc
 
 ; ---- main-loop side ----
-; X = track.
-Music_Play:
+
+; X = track; ignored in the demo, which flies to the title theme. Clobbers A, X.
+.proc Music_Play
+    lda demo
+    bne done
     inx
     stx music_req
+done:
     rts
+.endproc
 
-Music_Stop:
+; Stops the music (not in the demo). Clobbers A.
+.proc Music_Stop
+    lda demo
+    bne done
     lda #REQ_STOP
     sta music_req
+done:
     rts
+.endproc
 
-; X = effect; some effects bring a second one on another channel.
-Sfx_Play:
-    lda SfxChannel,x
-    tay
+; A = enemies alive (0..40): a paced track's tempo follows it. Keeps A, X, Y.
+.proc Music_SetPace
+    sta mus_pace
+    rts
+.endproc
+
+; X = effect; some bring a second one on another channel. A request waiting
+; on a channel gives way only to one at least as important. Clobbers A, X, Y.
+.proc Sfx_Play
+    effect = sfx_effect
+next:
+    ldy SfxChannel,x
+    lda demo
+    beq routed
+    cpy #CH_TRIANGLE
+    bcs routed
+    ldy #CH_TRIANGLE            ; the demo leaves the title theme's pulses alone
+routed:
+    stx effect
+    lda sfx_req,y
+    beq take
+    tax
+    lda SfxPriority - 1,x       ; the waiting request's
+    ldx effect
+    cmp SfxPriority,x
+    beq take
+    bcs also                    ; it matters more: it stays
+take:
     txa
     clc
     adc #1
     sta sfx_req,y
+also:
     lda SfxAlso,x
-    bmi @done
     tax
-    jmp Sfx_Play
-@done:
+    bpl next
     rts
+.endproc
 
 ; ---- NMI side ----
-Sound_Step:
+
+; One frame of sound: requests, the step clock, every channel, what follows
+; a finished track. Clobbers A, X, Y.
+.proc Sound_Step
+    jsr Snd_TakeMusic
+    jsr Snd_TakeEffects
+    jsr Snd_Clock
+    ldx #3
+channel:
+    jsr Snd_StepMusic
+    jsr Snd_StepEffect
+    dex
+    bpl channel
+    jmp Snd_FollowTrack
+.endproc
+
+; Acts on the main loop's music request. Clobbers A, X, Y.
+.proc Snd_TakeMusic
     lda music_req
-    beq @effects
+    beq done
     ldy #0
     sty music_req
     cmp #REQ_STOP
-    bne @track
-    ; stop: every music stream ends
+    beq Snd_StopMusic
+    tay
+    dey
+    cpy mus_track
+    bne start
+    lda TrackFlags,y
+    and #TF_LOOPS
+    bne done                    ; already playing: it goes on
+start:
+    tya
+    jmp Snd_StartTrack
+done:
+    rts
+.endproc
+
+; Every music stream ends, no track follows. Clobbers A, X.
+.proc Snd_StopMusic
+    lda #NO_TRACK
+    sta mus_track
+    sta mus_loop
     ldx #3
-@stop:
+stream:
     lda #0
     sta mus_active,x
     jsr Snd_ReleaseMusic
     dex
-    bpl @stop
-    bmi @effects
-@track:
-    sec
-    sbc #1
+    bpl stream
+    rts
+.endproc
+
+; Starts track A on all four streams. Clobbers A, X, Y.
+.proc Snd_StartTrack
+    sta mus_track
+    tay
+    lda TrackFlags,y
+    bpl not_looping
+    sty mus_loop                ; a jingle that resumes comes back to it
+    bmi paced
+not_looping:
+    lda TrackNext,y
+    cmp #NEXT_RESUME
+    beq paced
+    lda #NO_TRACK
+    sta mus_loop
+paced:
+    lda TrackFlags,y
+    and #TF_PACED
+    sta mus_paced
+    lda #1
+    sta mus_sub                 ; the first step is this frame
+    tya
     asl a
     asl a
     tay                         ; 4 streams a track
     ldx #0
-@start:
+stream:
     lda TrackLo,y
     sta mus_lo,x
     sta mus_start_lo,x
@@ -111,16 +243,28 @@ Sound_Step:
     iny
     inx
     cpx #4
-    bne @start
-@effects:
+    bne stream
+    rts
+.endproc
+
+; Starts the effects the main loop asked for, unless a more important one
+; has the channel. Clobbers A, X, Y.
+.proc Snd_TakeEffects
     ldx #3
-@request:
-    lda sfx_req,x
-    beq @next_request
-    tay
-    dey
+channel:
+    ldy sfx_req,x
+    beq next
     lda #0
     sta sfx_req,x
+    dey                         ; the effect
+    lda sfx_active,x
+    beq start
+    lda SfxPriority,y
+    cmp sfx_prio,x
+    bcc next                    ; the one playing matters more
+start:
+    lda SfxPriority,y
+    sta sfx_prio,x
     lda SfxLo,y
     sta sfx_lo,x
     lda SfxHi,y
@@ -128,104 +272,140 @@ Sound_Step:
     lda #1
     sta sfx_active,x
     sta sfx_timer,x
-@next_request:
+next:
     dex
-    bpl @request
-    ; step every channel
-    ldx #3
-@channel:
-    jsr Snd_StepMusic
-    jsr Snd_StepEffect
-    dex
-    bpl @channel
+    bpl channel
     rts
+.endproc
 
-; Music stream of channel X, one frame.
-Snd_StepMusic:
-    lda mus_active,x
-    beq @done
-    dec mus_timer,x
-    beq @fetch
-    lda mus_timer,x
-    cmp #1
-    bne @done
-    jmp Snd_ReleaseMusic        ; a frame of quiet before the next note
-@done:
+; Sets mus_tick when the music steps this frame: every frame, or for a paced
+; track every PaceFrames[enemies / 4] frames (at ease again once none are
+; left). Clobbers A, Y.
+.proc Snd_Clock
+    lda #0
+    sta mus_tick
+    dec mus_sub
+    bne done
+    inc mus_tick
+    lda #1
+    ldy mus_paced
+    beq reload
+    lda mus_pace
+    beq slowest
+    cmp #PACE_MAX
+    bcc scale
+slowest:
+    lda #PACE_MAX
+scale:
+    lsr a
+    lsr a
+    tay
+    lda PaceFrames,y
+reload:
+    sta mus_sub
+done:
     rts
-@fetch:
+.endproc
+
+; Music stream of channel X, one frame. X kept; clobbers A, Y.
+.proc Snd_StepMusic
+    lda mus_active,x
+    beq done
+    lda mus_tick
+    beq between
+    dec mus_timer,x
+    beq Snd_FetchMusic
+between:
+    lda mus_timer,x             ; the last frame of the note: quiet
+    cmp #1
+    bne done
+    lda mus_sub
+    cmp #1
+    bne done
+    lda #0
+    sta mus_note,x
+    jmp Snd_ReleaseMusic
+done:
+    rts
+.endproc
+
+; Reads channel X's stream up to its next note and plays it. X kept;
+; clobbers A, Y.
+.proc Snd_FetchMusic
     lda mus_lo,x
     sta snd_cur
     lda mus_hi,x
     sta snd_cur+1
-@byte:
+read:
     ldy #0
     lda (snd_cur),y
     cmp #NOTE_END
-    beq @end
+    beq finish
     cmp #NOTE_LOOP
-    beq @loop
+    beq loop
     cmp #NOTE_VOLUME
-    bne @note
+    bne note
     iny
     lda (snd_cur),y
     sta mus_volume,x
-    jsr @advance
-    jmp @byte
-@loop:
+    jsr Snd_Advance2
+    jmp read
+loop:
     lda mus_start_lo,x
     sta snd_cur
     lda mus_start_hi,x
     sta snd_cur+1
-    jmp @byte
-@end:
+    jmp read
+finish:
     lda #0
     sta mus_active,x
+    sta mus_note,x
     jmp Snd_ReleaseMusic
-@note:
-    pha
+note:
+    sta mus_note,x
     iny
     lda (snd_cur),y
     sta mus_timer,x
-    jsr @advance
+    jsr Snd_Advance2
     lda snd_cur
     sta mus_lo,x
     lda snd_cur+1
     sta mus_hi,x
-    pla
-    ldy sfx_active,x
-    bne @busy                   ; an effect has the channel
-    cmp #NOTE_REST
-    bne @play
-    jmp Snd_Release
-@play:
-    ldy mus_volume,x
-    jmp Snd_Note
-@busy:
+    lda sfx_active,x
+    bne busy                    ; an effect has the channel
+    jmp Snd_MusicNote
+busy:
     rts
-@advance:
+.endproc
+
+; snd_cur += 2. Clobbers A.
+.proc Snd_Advance2
     lda snd_cur
     clc
     adc #2
     sta snd_cur
-    bcc @same_page
+    bcc done
     inc snd_cur+1
-@same_page:
+done:
     rts
+.endproc
 
-; Effect stream of channel X, one frame.
-Snd_StepEffect:
+; Effect stream of channel X, one frame; when it ends, the music note under
+; it sounds again. X kept; clobbers A, Y.
+.proc Snd_StepEffect
+    note = snd_lo               ; free until Snd_Note
     lda sfx_active,x
-    beq @done
+    beq done
     dec sfx_timer,x
-    bne @done
+    bne done
     lda sfx_lo,x
     sta snd_cur
     lda sfx_hi,x
     sta snd_cur+1
     ldy #0
     lda (snd_cur),y
-    beq @end
-    pha
+    beq finish
+    sta note
     iny
     lda (snd_cur),y
     pha                         ; volume
@@ -236,92 +416,142 @@ Snd_StepEffect:
     clc
     adc #3
     sta sfx_lo,x
-    bcc @same_page
+    bcc same_page
     inc sfx_hi,x
-@same_page:
+same_page:
     pla
     tay
-    pla
+    lda note
     jmp Snd_Note
-@end:
+finish:
     lda #0
     sta sfx_active,x
+    sta sfx_prio,x
+    lda mus_active,x
+    beq silent
+    jmp Snd_MusicNote
+silent:
     jmp Snd_Release
-@done:
+done:
     rts
+.endproc
 
-; Lets channel X's note go unless an effect is playing there.
-Snd_ReleaseMusic:
+; What follows a track whose streams have all ended. Clobbers A, X, Y.
+.proc Snd_FollowTrack
+    ldy mus_track
+    bmi done                    ; NO_TRACK
+    ldx #3
+stream:
+    lda mus_active,x
+    bne done
+    dex
+    bpl stream
+    lda #NO_TRACK
+    sta mus_track
+    lda TrackNext,y
+    cmp #NEXT_PLAY
+    beq play
+    cmp #NEXT_RESUME
+    bne start
+    lda mus_loop
+    bmi done
+    bpl start
+play:
+    lda #TRACK_PLAY
+    ldy bonus_wave
+    beq start
+    lda #TRACK_BONUS
+start:
+    cmp #NEXT_NONE
+    beq done
+    jmp Snd_StartTrack
+done:
+    rts
+.endproc
+
+; Lets channel X's note go unless an effect is playing there. X, Y kept;
+; clobbers A.
+.proc Snd_ReleaseMusic
     lda sfx_active,x
-    bne Snd_Done
-    ; fall through
+    bne done
+    jmp Snd_Release
+done:
+    rts
+.endproc
 
-; Lets channel X's note go: a period of 0 is silence. X, Y kept.
-Snd_Release:
+; Sounds channel X's music note (mus_note; NOTE_REST is quiet). X kept;
+; clobbers A, Y.
+.proc Snd_MusicNote
+    lda mus_note,x
+    beq Snd_Release
+    ldy mus_volume,x
+    jmp Snd_Note
+.endproc
+
+; Lets channel X's note go: a period of 0 is silence. X, Y kept; clobbers A.
+.proc Snd_Release
+    keep_y = snd_keep_y
     txa
     asl a
     asl a
-    sty snd_keep_y
+    sty keep_y
     tay
     lda #0
     sta SQ1_LO,y                ; period low / noise period
     cpx #CH_NOISE
-    beq @restore
+    beq restore
     sta SQ1_HI,y
-@restore:
-    ldy snd_keep_y
-Snd_Done:
+restore:
+    ldy keep_y
     rts
+.endproc
 
 ; Plays note A at volume Y on channel X (noise: A is the noise period 1-15).
-; X kept.
-Snd_Note:
-    sty snd_vol
+; X kept; clobbers A, Y.
+.proc Snd_Note
+    volume = snd_vol
+    period_lo = snd_lo
+    period_hi = snd_hi
+    sty volume
     cpx #CH_NOISE
-    beq @noise
+    beq noise
     sec
     sbc #NOTE_FIRST
     tay
     lda PeriodLo,y
-    sta snd_lo
+    sta period_lo
     lda PeriodHi,y
-    sta snd_hi
+    sta period_hi
     txa
     asl a
     asl a
     tay
     cpx #CH_TRIANGLE
-    beq @triangle
-    lda snd_vol
+    beq triangle
+    lda volume
     ora #PULSE_CTRL
     sta SQ1_VOL,y
-    lda snd_lo
+    lda period_lo
     sta SQ1_LO,y
-    lda snd_hi
+    lda period_hi
     ora #LEN_PULSE
     sta SQ1_HI,y
     rts
-@triangle:
+triangle:
     lda #TRI_CTRL
     sta TRI_LINEAR
-    lda snd_lo
+    lda period_lo
     sta SQ1_LO,y
-    lda snd_hi
+    lda period_hi
     ora #LEN_TRI
     sta SQ1_HI,y
     rts
-@noise:
+noise:
     sta NOISE_LO
-    lda snd_vol
+    lda volume
     ora #NOISE_CTRL
     sta NOISE_VOL
     lda #LEN_PULSE
     sta NOISE_HI
     rts
-
-.segment "BSS"
-snd_vol:        .res 1
-snd_lo:         .res 1
-snd_hi:         .res 1
-snd_keep_y:     .res 1
-.segment "CODE"
+.endproc

@@ -8,7 +8,7 @@ OAM_X           = OAM + 3
 ATTR_BEHIND     = %00100000
 
 ; Hides every sprite.
-Sprites_Clear:
+.proc Sprites_Clear         ; hides every sprite. Clobbers A X
     ldx #0
     lda #HIDDEN_Y
 @sprite:
@@ -19,8 +19,9 @@ Sprites_Clear:
     inx
     bne @sprite
     rts
+.endproc
 
-Sprites_Build:
+.proc Sprites_Build         ; the sprite page from the objects. Clobbers A X Y tmp0-3 ptr1
     jsr Sprites_Clear
     ; sprite 0 marks the end of the HUD
     lda #SPLIT_MARK_Y
@@ -36,8 +37,11 @@ Sprites_Build:
     jsr Sprites_Enemies
     jsr Sprites_Banner
     jmp Sprites_Popups
+.endproc
 
-Sprites_Ship:
+.proc Sprites_Ship          ; the ship or its explosion. Clobbers A X Y tmp0 tmp1
+    first_tile = tmp0
+    palette = tmp1
     lda player_state
     beq @ship
     cmp #PL_BOOM
@@ -67,8 +71,8 @@ Sprites_Ship:
     lda #TILE_SHIP
     ldy #PAL_SHIP
 @draw:
-    sta tmp0
-    sty tmp1
+    sta first_tile
+    sty palette
     ; 2 x 2 sprites: tile, tile+1 on top, tile+2, tile+3 below
     ldx #SPR_SHIP * 4
     ldy #0
@@ -79,9 +83,9 @@ Sprites_Ship:
     sta OAM_Y,x
     tya
     clc
-    adc tmp0
+    adc first_tile
     sta OAM_TILE,x
-    lda tmp1
+    lda palette
     sta OAM_ATTR,x
     lda ShipPartDX,y
     clc
@@ -95,10 +99,12 @@ Sprites_Ship:
     cpy #4
     bne @part
     rts
+.endproc
 
 BIG_BOOM_STEP   = 12
 
-Sprites_Shots:
+.proc Sprites_Shots         ; shots and bombs. Clobbers A X Y tmp0
+    bomb_tile = tmp0
     ldx #SPR_SHOTS * 4
     ldy #0
 @shot:
@@ -128,7 +134,7 @@ Sprites_Shots:
     and #1
     clc
     adc #TILE_BOMB
-    sta tmp0
+    sta bomb_tile
     ldy #0
 @bomb:
     lda bomb_y,y
@@ -136,7 +142,7 @@ Sprites_Shots:
     sec
     sbc #1
     sta OAM_Y,x
-    lda tmp0
+    lda bomb_tile
     sta OAM_TILE,x
     lda #PAL_FIRE
     sta OAM_ATTR,x
@@ -151,8 +157,13 @@ Sprites_Shots:
     cpy #BOMB_COUNT
     bne @bomb
     rts
+.endproc
 
-Sprites_Enemies:
+.proc Sprites_Enemies       ; enemies, their wing beat, explosions. Clobbers A X Y tmp0-3
+    slow_beat = tmp0
+    fast_beat = tmp1
+    tile = tmp2
+    sprite = tmp3
     ; wing beat: formation enemies flap together, divers faster
     lda frame
     lsr a
@@ -160,13 +171,13 @@ Sprites_Enemies:
     lsr a
     lsr a
     and #1
-    sta tmp0
+    sta slow_beat
     lda frame
     lsr a
     lsr a
     lsr a
     and #1
-    sta tmp1
+    sta fast_beat
     ldy #SPR_ENEMIES * 4
     ldx #0
 @enemy:
@@ -183,23 +194,22 @@ Sprites_Enemies:
     lda en_state,x
     cmp #EN_BOOM
     beq @boom
-    lda en_kind,x
-    clc
-    adc #PAL_DRONE
+    sty sprite
+    ldy en_kind,x
+    lda KindTile,y
+    sta tile
+    lda KindPalette,y
+    ldy sprite
     sta OAM_ATTR,y
-    lda en_kind,x
-    asl a
-    adc #TILE_DRONE
-    sta tmp2
     lda en_state,x
     cmp #EN_FORM
     beq @slow
-    lda tmp1
+    lda fast_beat
     jmp @tile
 @slow:
-    lda tmp0
+    lda slow_beat
 @tile:
-    ora tmp2
+    ora tile
     sta OAM_TILE,y
     jmp @next
 @boom:
@@ -209,10 +219,10 @@ Sprites_Enemies:
     lsr a
     lsr a
     lsr a
-    sta tmp2
+    sta tile
     lda #TILE_SMALL_BOOM + 2    ; the timer counts down: last frame first
     sec
-    sbc tmp2
+    sbc tile
     sta OAM_TILE,y
 @next:
     iny
@@ -223,66 +233,97 @@ Sprites_Enemies:
     cpx #ENEMY_COUNT
     bne @enemy
     rts
+.endproc
 
-Sprites_Banner:
+.proc Sprites_Banner             ; the banner and its second line. Clobbers A X Y tmp0-2 ptr1
     lda banner_timer
-    beq @done
-    ; centre it: length from the text
-    ldx #0
-@len:
-    lda banner_text,x
-    beq @got_len
-    inx
-    cpx #BANNER_LEN
-    bne @len
-@got_len:
-    txa
+    beq second
+    lda #<banner_text
+    sta ptr1
+    lda #>banner_text
+    sta ptr1+1
+    lda #BANNER_Y - 1
+    ldy #SPR_BANNER * 4
+    jsr Banner_Sprites
+second:
+    lda banner2_timer
+    beq done
+    lda #<banner2_text
+    sta ptr1
+    lda #>banner2_text
+    sta ptr1+1
+    lda #BANNER2_Y - 1
+    ldy #SPR_ENEMIES * 4        ; only shown when the enemies are gone
+    jmp Banner_Sprites
+done:
+    rts
+.endproc
+
+; Draws the zero-ended text at ptr1 centred, one sprite a letter from the
+; sprite page offset Y on, its top row at A + 1. Clobbers A X Y tmp0-2.
+.proc Banner_Sprites        ; takes ptr1 = zero-ended text, A = row - 1, Y = sprite offset: centred letters. Clobbers A X Y tmp0-2
+    letter_x = tmp0
+    row_y = tmp1
+    first_sprite = tmp2
+    sta row_y
+    sty first_sprite
+    ldy #0
+len:
+    lda (ptr1),y
+    beq got_len
+    iny
+    bne len
+got_len:
+    tya
     asl a
     asl a
-    sta tmp0
+    sta letter_x
     lda #128
     sec
-    sbc tmp0
-    sta tmp0                    ; x of the first letter
-    ldx #0
-    ldy #SPR_BANNER * 4
-@char:
-    lda banner_text,x
-    beq @done
+    sbc letter_x
+    sta letter_x                ; x of the first letter
+    ldx first_sprite
+    ldy #0
+char:
+    lda (ptr1),y
+    beq done
     cmp #TILE_BLANK
-    beq @skip
-    sta OAM_TILE,y
-    lda #BANNER_Y - 1
-    sta OAM_Y,y
+    beq skip
+    sta OAM_TILE,x
+    lda row_y
+    sta OAM_Y,x
     lda #PAL_SHIP
-    sta OAM_ATTR,y
-    lda tmp0
-    sta OAM_X,y
-@skip:
-    lda tmp0
+    sta OAM_ATTR,x
+    lda letter_x
+    sta OAM_X,x
+skip:
+    lda letter_x
     clc
     adc #8
-    sta tmp0
-    iny
-    iny
-    iny
-    iny
+    sta letter_x
     inx
-    cpx #BANNER_LEN
-    bne @char
-@done:
+    inx
+    inx
+    inx
+    iny
+    bne char
+done:
     rts
+.endproc
 
-Sprites_Popups:
+.proc Sprites_Popups        ; the score popups. Clobbers A X Y tmp0-2
+    popup_left = tmp0
+    popup = tmp1
+    digit = tmp2
     ldy #SPR_POPUPS * 4
     ldx #0
 @digit:
     txa
     lsr a
     lsr a
-    sta tmp1                    ; popup number
-    stx tmp2
-    ldx tmp1
+    sta popup                   ; popup number
+    stx digit
+    ldx popup
     lda popup_timer,x
     beq @skip
     lda popup_y,x
@@ -291,17 +332,17 @@ Sprites_Popups:
     sbc #1
     sta OAM_Y,y
     lda popup_x,x
-    sta tmp0
-    lda tmp2
+    sta popup_left
+    lda digit
     and #3
     asl a
     asl a
     asl a
-    adc tmp0
+    adc popup_left
     sta OAM_X,y
     lda #PAL_LEADER
     sta OAM_ATTR,y
-    ldx tmp2
+    ldx digit
     lda popup_tiles,x
     bne @show
     lda #HIDDEN_Y
@@ -309,7 +350,7 @@ Sprites_Popups:
 @show:
     sta OAM_TILE,y
 @skip:
-    ldx tmp2
+    ldx digit
     iny
     iny
     iny
@@ -318,8 +359,12 @@ Sprites_Popups:
     cpx #POPUP_COUNT * 4
     bne @digit
     rts
+.endproc
 
 .segment "RODATA"
 ShipPartDX:     .byte 0, 8, 0, 8
 ShipPartDY:     .byte 0, 0, 8, 8
+; by enemy kind: drone, escort, leader, splitter, shard
+KindTile:       .byte TILE_DRONE, TILE_DRONE + 2, TILE_DRONE + 4, TILE_SPLITTER, TILE_SHARD
+KindPalette:    .byte PAL_DRONE, PAL_ESCORT, PAL_LEADER, PAL_SHIP, PAL_ESCORT
 .segment "CODE"

@@ -1,70 +1,98 @@
-; Title screen and the attract mode that follows it.
+; Title screen and the attract mode that follows it: the title, then the
+; high-score table, then the demo, then the title again.
 
-Title_Enter:
+.segment "BSS"
+title_page:     .res 1          ; 0 the title, 1 the high-score table
+
+.segment "CODE"
+
+.proc Title_Enter               ; the title, its theme. Clobbers A X Y tmp0-2 ptr0
     lda #MODE_TITLE
     sta mode
     lda #0
     sta demo
+    sta title_page
     sta mode_timer
     sta mode_timer+1
     jsr Sprites_Clear
     jsr Screen_DrawTitle
     ldx #TRACK_TITLE
     jmp Music_Play
+.endproc
 
-Title_Step:
-    ; the three enemy kinds beside their points, animated
+.proc Title_Step                ; one frame of the title or the table. Clobbers A X Y tmp0-3 ptr0
     jsr Sprites_Clear
+    lda title_page
+    bne table
+    ; the four enemy kinds beside their points, animated
     ldx #0
-@icon:
+icon:
     txa
     asl a
     asl a                       ; sprite slot (x 4)
     tay
     lda TitleIconY,x
     sta OAM + SPR_ENEMIES * 4,y
-    txa
-    asl a
-    sta tmp0
     lda frame
     lsr a
     lsr a
     lsr a
     lsr a
     and #1
-    ora tmp0
-    clc
-    adc #TILE_DRONE
+    ora KindTile,x
     sta OAM + SPR_ENEMIES * 4 + 1,y
-    txa
-    clc
-    adc #PAL_DRONE
+    lda KindPalette,x
     sta OAM + SPR_ENEMIES * 4 + 2,y
     lda #TITLE_ICON_X
     sta OAM + SPR_ENEMIES * 4 + 3,y
     inx
-    cpx #3
-    bne @icon
-    ; after a while the demo plays
-    inc mode_timer
-    bne @check
-    inc mode_timer+1
-@check:
-    lda mode_timer+1
-    cmp #>TITLE_FRAMES
-    bne @stay
-    lda mode_timer
-    cmp #<TITLE_FRAMES
-    bne @stay
+    cpx #4
+    bne icon
+    ; after a while the high-score table
+    jsr Title_Count
+    bne stay
+    lda #<TITLE_FRAMES
+    cmp mode_timer
+    bne stay
+    inc title_page
+    lda #0
+    sta mode_timer
+    sta mode_timer+1
+    jmp HiScore_Draw            ; A = 0: the attract table
+table:
+    jsr Title_Count
+    bne stay
+    lda #<TABLE_FRAMES
+    cmp mode_timer
+    bne stay
     lda #1
     sta demo
     jmp Game_New
-@stay:
+stay:
     rts
+.endproc
+
+; Counts a frame of the page. Returns A = the timer's high byte minus the
+; page length's (zero when the low byte decides). Clobbers A.
+.proc Title_Count           ; counts a frame of the page; returns A, flags: timer high byte minus the page's. Clobbers A
+    inc mode_timer
+    bne same
+    inc mode_timer+1
+same:
+    lda title_page
+    bne table
+    lda mode_timer+1
+    cmp #>TITLE_FRAMES
+    rts
+table:
+    lda mode_timer+1
+    cmp #>TABLE_FRAMES
+    rts
+.endproc
 
 TITLE_ICON_X    = 9 * 8
 
 .segment "RODATA"
 TitleIconY:
-    .byte 17 * 8 - 1, 19 * 8 - 1, 21 * 8 - 1
+    .byte 17 * 8 - 1, 19 * 8 - 1, 21 * 8 - 1, 23 * 8 - 1
 .segment "CODE"

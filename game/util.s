@@ -1,7 +1,7 @@
 ; Small helpers: random numbers and table look-ups.
 
 ; Returns a pseudo-random byte in A (16-bit Galois shift register). X, Y kept.
-Random:
+.proc Random                ; returns A = a pseudo-random byte (16-bit Galois shift register). X, Y kept
     lda rng
     asl a
     rol rng+1
@@ -11,9 +11,10 @@ Random:
     sta rng
     eor rng+1
     rts
+.endproc
 
 ; A = A mod 10, X = A / 10 (A below 256).
-DivMod10:
+.proc DivMod10              ; takes A (below 256); returns A = A mod 10, X = A / 10
     ldx #0
 @loop:
     cmp #10
@@ -23,3 +24,4 @@ DivMod10:
     bne @loop
 @done:
     rts
+.endproc

@@ -1,42 +1,50 @@
-; Waves: eight rows of difficulty, a formation layout each, and every fourth
-; wave a bonus wave. After wave 8 the last four rows repeat.
+; Waves: a row of settings for each of waves 1-24 (every fourth a bonus
+; wave), harder with every pass; from wave 24 on the last row holds: those are
+; the hard limits. Each row names a formation layout and where splitters sit.
 
-WAVE_ROWS       = 8
+WAVE_ROWS       = 24
+FLY_FIRE_WAVE   = 3             ; from this wave, dives begin while others fly in
+BONUS_CLEAR_FRAMES = 160        ; the bonus result stays this long
 
 .segment "BSS"
-sway_delay:     .res 1          ; frames per pixel of sway
-dive_interval:  .res 1          ; frames between dive launches
+sway_speed:     .res 1          ; sixteenths of a pixel a frame
+sway_acc:       .res 1
+dive_interval:  .res 1          ; frames between dive launches (+ 0..31)
 bomb_interval:  .res 1          ; frames between formation bombs
-bomb_speed:     .res 1
+bomb_speed:     .res 1          ; whole pixels a frame
+bomb_frac:      .res 1          ; and sixteenths, in the high nibble
 max_divers:     .res 1
+dive_bombs:     .res 1          ; bombs a diver may drop
 entry_path:     .res 1          ; path number of the fly-in
-wave_text:      .res 8
+split_mask:     .res 1          ; columns of row 1 that hold splitters
+wave_text:      .res 12
 
 .segment "CODE"
 
-Wave_Next:
+.proc Wave_Next                 ; next wave: settings, enemies, banner. Clobbers A X Y tmp0-5 ptr1
+    layout = tmp0
     lda wave
     cmp #99
-    bcs @same
+    bcs same
     inc wave
-@same:
-    ; table row: waves 1-8 directly, then rows 5-8 over and over
+same:
+    ; table row: the wave's own up to WAVE_ROWS, then the last pass again
+    ; (bonus waves every fourth, hard limits held)
     lda wave
     cmp #WAVE_ROWS + 1
-    bcc @direct
-    sec
+    bcc direct
     sbc #1
     and #3
-    ora #4
-    bne @row
-@direct:
+    ora #WAVE_ROWS - 4
+    bne row
+direct:
     sec
     sbc #1
-@row:
+row:
     sta wave_row
     tax
     lda WaveSway,x
-    sta sway_delay
+    sta sway_speed
     lda WaveDive,x
     sta dive_interval
     sta dive_timer
@@ -44,117 +52,240 @@ Wave_Next:
     sta bomb_interval
     sta bomb_timer
     lda WaveBombSpeed,x
+    lsr a
+    lsr a
+    lsr a
+    lsr a
     sta bomb_speed
+    lda WaveBombSpeed,x
+    asl a
+    asl a
+    asl a
+    asl a
+    sta bomb_frac
     lda WaveDivers,x
     sta max_divers
+    lda WaveDiveBombs,x
+    sta dive_bombs
     lda WaveEntry,x
     sta entry_path
+    lda WaveSplit,x
+    sta split_mask
     lda WaveLayout,x
-    sta tmp0
+    sta layout
     lda #0
     sta bonus_wave
     sta bonus_hits
     lda wave
     and #3
-    bne @normal
+    bne normal
     inc bonus_wave
-@normal:
-    lda tmp0
+normal:
+    lda layout
     jsr Enemies_Setup
     lda #1
     sta hud_dirty
+    lda #0
+    sta banner2_timer
     lda #PH_INTRO
     sta phase
     lda #INTRO_FRAMES
     sta phase_timer
     lda demo
-    bne @no_jingle
+    bne no_jingle
     ldx #TRACK_WAVE
     jsr Music_Play
-@no_jingle:
+no_jingle:
     lda bonus_wave
-    beq @wave_banner
+    beq wave_banner
     lda #<TextBonusWave
     ldx #>TextBonusWave
     ldy #INTRO_FRAMES
     jmp Banner_Show
-@wave_banner:
+wave_banner:
     ; "WAVE n"
     ldx #0
-@copy:
+copy:
     lda TextWave,x
     sta wave_text,x
     inx
     cpx #5
-    bne @copy
+    bne copy
     lda wave
-    jsr DivMod10
-    sta tmp0
-    txa
-    beq @ones
-    ora #TILE_DIGIT0
     ldx #5
-    sta wave_text,x
-    inx
-    bne @put_ones
-@ones:
-    ldx #5
-@put_ones:
-    lda tmp0
-    ora #TILE_DIGIT0
-    sta wave_text,x
+    jsr Text_Number
     lda #0
-    sta wave_text+1,x
+    sta wave_text,x
     lda #<wave_text
     ldx #>wave_text
     ldy #INTRO_FRAMES
     jmp Banner_Show
+.endproc
 
-; The last enemy of the wave is gone.
-Wave_Cleared:
+; Writes A (0-255) in decimal without leading zeros at wave_text + X.
+; Returns X past the last digit. Clobbers A Y tmp0 tmp1.
+.proc Text_Number           ; takes A = number, X = offset in wave_text: writes its digits; returns X past them. Clobbers A Y tmp0 tmp1
+    ones_digit = tmp0
+    start = tmp1
+    stx start
+    jsr DivMod10
+    sta ones_digit              ; ones
+    txa
+    jsr DivMod10                ; A tens, X hundreds
+    ldy start
+    cpx #0
+    beq no_hundreds
+    pha
+    txa
+    ora #TILE_DIGIT0
+    sta wave_text,y
+    iny
+    pla
+    jmp tens
+no_hundreds:
+    cmp #0
+    beq ones
+tens:
+    ora #TILE_DIGIT0
+    sta wave_text,y
+    iny
+ones:
+    lda ones_digit
+    ora #TILE_DIGIT0
+    sta wave_text,y
+    iny
+    tya
+    tax
+    rts
+.endproc
+
+; The last enemy of the wave is gone. After a bonus wave: the result, two
+; lines ("HITS 12/20" and "BONUS 1200"), and 10,000 more for every flyer.
+; Clobbers A X Y tmp0 tmp1 ptr1.
+.proc Wave_Cleared          ; the wave's last enemy is gone (after a bonus wave: its result). Clobbers A X Y tmp0 tmp1 ptr1
+    ones_digit = tmp0
     lda #PH_CLEAR
     sta phase
     lda #CLEAR_FRAMES
     sta phase_timer
     lda bonus_wave
-    beq @done
+    bne bonus
+    rts
+bonus:
+    lda #BONUS_CLEAR_FRAMES
+    sta phase_timer
+    ; "HITS h/t"
+    ldx #0
+copy:
+    lda TextHits,x
+    sta wave_text,x
+    inx
+    cpx #5
+    bne copy
+    lda bonus_hits
+    jsr Text_Number
+    lda #'/'
+    sta wave_text,x
+    inx
+    lda bonus_total
+    jsr Text_Number
+    lda #0
+    sta wave_text,x
+    lda #<wave_text
+    ldx #>wave_text
+    ldy #BONUS_CLEAR_FRAMES
+    jsr Banner_Show
     lda bonus_hits
     cmp bonus_total
-    bne @done
+    beq perfect
+    ; "BONUS n00": the points the hits brought
+    ldx #0
+copy2:
+    lda TextBonus,x
+    sta banner2_text,x
+    inx
+    cpx #6
+    bne copy2
+    lda bonus_hits
+    jsr DivMod10
+    sta ones_digit
+    txa
+    beq ones
+    ora #TILE_DIGIT0
+    sta banner2_text+6
+    lda ones_digit
+    ora #TILE_DIGIT0
+    sta banner2_text+7
+    ldx #8
+    bne zeros
+ones:
+    lda ones_digit
+    ora #TILE_DIGIT0
+    sta banner2_text+6
+    ldx #7
+    cmp #TILE_DIGIT0
+    beq ended                   ; no hits: "BONUS 0"
+zeros:
+    lda #'0'
+    sta banner2_text,x
+    inx
+    sta banner2_text,x
+    inx
+ended:
+    lda #0
+    sta banner2_text,x
+    lda #BONUS_CLEAR_FRAMES
+    sta banner2_timer
+    rts
+perfect:
     lda #BONUS_PERFECT
     ldx #SCORE_THOUSANDS
     jsr Score_Add
-    lda #<TextPerfect
-    ldx #>TextPerfect
-    ldy #CLEAR_FRAMES
-    jsr Banner_Show
+    ldx #0
+copy3:
+    lda TextPerfect,x
+    sta banner2_text,x
+    inx
+    cmp #0
+    bne copy3
+    lda #BONUS_CLEAR_FRAMES
+    sta banner2_timer
     ldx #TRACK_EXTRA
     jmp Music_Play
-@done:
-    rts
+.endproc
 
 .segment "RODATA"
 TextWave:       .byte "WAVE "
+TextHits:       .byte "HITS "
+TextBonus:      .byte "BONUS "
 
-;                   1    2    3    4    5    6    7    8
-WaveSway:       .byte 3,   3,   2,   2,   2,   2,   1,   1
-WaveDive:       .byte 160, 140, 120, 200, 100, 90,  80,  200
-WaveBomb:       .byte 100, 85,  75,  250, 65,  55,  48,  250
-WaveBombSpeed:  .byte 2,   2,   2,   2,   3,   3,   3,   3
-WaveDivers:     .byte 2,   2,   3,   0,   3,   4,   4,   0
-WaveEntry:      .byte 0,   1,   0,   2,   1,   0,   1,   3
-WaveLayout:     .byte 0,   1,   2,   6,   3,   4,   5,   6
+; One column a wave; bonus waves (4, 8, ...) only use entry, layout and sway.
+;                 1    2    3    4    5    6    7    8    9   10   11   12   13   14   15   16   17   18   19   20   21   22   23   24
+WaveSway:   .byte 5,   5,   8,   8,   8,   8,   16,  16,  16,  17,  18,  18,  19,  20,  21,  21,  22,  22,  23,  23,  24,  24,  24,  24
+WaveDive:   .byte 160, 140, 120, 200, 100, 90,  80,  200, 76,  72,  68,  200, 62,  58,  54,  200, 50,  46,  43,  200, 38,  35,  32,  200
+WaveBomb:   .byte 100, 85,  75,  250, 65,  55,  48,  250, 45,  42,  40,  250, 37,  35,  33,  250, 31,  29,  27,  250, 24,  21,  19,  250
+; bomb speed in sixteenths of a pixel a frame
+WaveBombSpeed: .byte 32, 32, 32, 32, 48,  48,  48,  48,  50,  52,  54,  54,  56,  58,  60,  60,  62,  63,  64,  64,  66,  68,  70,  70
+WaveDivers: .byte 2,   2,   3,   0,   3,   4,   4,   0,   4,   5,   5,   0,   5,   5,   6,   0,   6,   6,   7,   0,   7,   8,   8,   0
+WaveDiveBombs: .byte 1, 1,  1,   0,   2,   2,   2,   0,   2,   2,   2,   0,   3,   3,   3,   0,   3,   3,   3,   0,   4,   4,   4,   0
+WaveEntry:  .byte 0,   1,   0,   0,   1,   0,   1,   0,   0,   1,   0,   0,   1,   0,   1,   0,   0,   1,   0,   0,   1,   0,   1,   0
+WaveLayout: .byte 0,   1,   2,   6,   3,   4,   5,   7,   0,   1,   2,   8,   3,   4,   5,   9,   0,   1,   2,   9,   3,   4,   5,   9
+WaveSplit:  .byte 0,   0,   $42, 0,   $42, $66, $42, 0,   $66, $42, $66, 0,   $66, $66, $66, 0,   $66, $66, $66, 0,   $66, $66, $66, 0
 
 ; Formation layouts: a bit mask of occupied columns for each of the four rows
-; (bit 0 = leftmost column), then the kind of enemy in each row.
+; (bit 0 = leftmost column), then the kind of enemy in each row. Play layouts
+; leave at least two places free for the shards of splitters.
 LayoutMasks:
     .byte $3C, $7E, $FF, $FF
     .byte $66, $FF, $FF, $FF
     .byte $5A, $7E, $FF, $FF
     .byte $3C, $FF, $FF, $FF
     .byte $7E, $FF, $FF, $FF
+    .byte $E7, $FF, $FF, $FF
+    .byte $FF, $FF, $0F, $00    ; bonus waves: 20, 24, 28 and 32 flyers
+    .byte $FF, $FF, $FF, $00
+    .byte $FF, $FF, $FF, $0F
     .byte $FF, $FF, $FF, $FF
-    .byte $FF, $FF, $0F, $00    ; bonus wave: 20 flyers
 LayoutKinds:
     .byte KIND_LEADER, KIND_ESCORT, KIND_DRONE, KIND_DRONE
     .byte KIND_LEADER, KIND_ESCORT, KIND_DRONE, KIND_DRONE
@@ -162,5 +293,8 @@ LayoutKinds:
     .byte KIND_LEADER, KIND_ESCORT, KIND_ESCORT, KIND_DRONE
     .byte KIND_LEADER, KIND_ESCORT, KIND_DRONE, KIND_DRONE
     .byte KIND_LEADER, KIND_ESCORT, KIND_ESCORT, KIND_DRONE
+    .byte KIND_ESCORT, KIND_DRONE, KIND_LEADER, KIND_DRONE
+    .byte KIND_ESCORT, KIND_DRONE, KIND_LEADER, KIND_DRONE
+    .byte KIND_ESCORT, KIND_DRONE, KIND_LEADER, KIND_DRONE
     .byte KIND_ESCORT, KIND_DRONE, KIND_LEADER, KIND_DRONE
 .segment "CODE"

@@ -23,20 +23,28 @@ game_ram(f2_starts game_start.keys 130 0000:D "0000: 01 00 00 01 03 78 00 00 00 
 game_ram(right_moves game_start.keys 190 0005:1 "0005: C8\n")
 game_ram(left_moves game_start.keys 240 0005:1 "0005: A0\n")
 # Control held: shots hit enemies, the score rises.
-game_ram(fire_scores game_start.keys 700 0007:6 "0007: 00 00 00 03 06 00\n")
+game_ram(fire_scores game_start.keys 700 0007:6 "0007: 00 00 00 04 01 00\n")
 # Left alone: the first ship is lost, then all; GAME OVER; the title again.
-game_ram(hit_loses_life game_over.keys 1500 0004:1 "0004: 02\n")
-game_ram(game_over game_over.keys 2400 0002:3 "0002: 03 01 00\n")
-game_ram(over_to_title game_over.keys 2700 0000:1 "0000: 00\n")
+game_ram(hit_loses_life game_over.keys 1100 0004:1 "0004: 02\n")
+game_ram(game_over game_over.keys 1900 0000:5 "0000: 01 00 03 01 00\n")
+game_ram(over_to_title game_over.keys 2100 0000:2 "0000: 00 00\n")
 # F2 during play: score 0, three ships, wave 1 again.
 game_ram(restart_before game_restart.keys 499 0007:6 "0007: 00 00 00 00 05 00\n")
 game_ram(restart_fresh game_restart.keys 520 0003:A "0003: 01 03 78 00 00 00 00 00 00 00\n")
 # Enemies dive at the ship.
 game_ram(dive_attack game_over.keys 500 0016:1 "0016: 0[1-9]\n")
-# Ten seconds of title, then the demo flies (mode 1, demo 1) for twenty
-# seconds, then the title is back.
+# Ten seconds of title, six of the high-score table, then the demo flies
+# (mode 1, demo 1) for twenty seconds, then the title is back.
+game_ram(attract_table "" 700 0000:2 "0000: 00 00\n")
 game_ram(attract_demo "" 900 0000:2 "0000: 01 01\n")
-game_ram(attract_ends "" 1750 0000:2 "0000: 00 00\n")
+game_ram(attract_ends "" 2050 0000:2 "0000: 00 00\n")
+
+# F2 held: one new game, whose fly-in runs on into play (phase 1, wave 1);
+# released and pressed again: a new game (phase 0, ship centred); pressed
+# within a second of that: ignored, the ship goes on moving right.
+game_ram(start_held_one_game game_start_held.keys 459 0002:2 "0002: 01 01\n")
+game_ram(start_again game_start_held.keys 502 0002:4 "0002: 00 01 03 78\n")
+game_ram(start_locked game_start_held.keys 560 0005:1 "0005: E4\n")
 
 # Sound: the title theme starts notes on pulse 1, pulse 2 and the triangle;
 # play brings the noise channel (explosions).
@@ -48,17 +56,27 @@ add_test(NAME game.play_noise_midi
                  "-DARGS=--input|${GAME_KEYS}/game_start.keys|--frames|700" -DFIRST=300 -DLAST=700
                  -DCHANNELS=1|3 -P ${CMAKE_CURRENT_SOURCE_DIR}/game_midi.cmake)
 
-# A planned game: wave 1 cleared by frame 1720, "WAVE 2" flying in; still three
-# ships and 5,130 points at frame 3000.
-game_ram(wave2_reached game_planned.keys 1720 0002:2 "0002: 00 02\n")
-game_ram(wave2_playing game_planned.keys 3000 0002:B "0002: 01 02 03 C8 00 00 00 05 01 03 00\n")
-# The same planned game on to the bonus wave: wave 4 is one (bonus flag set),
-# five flyers are shot before it ends, then wave 5.
-game_ram(bonus_wave game_planned.keys 4500 0003:1 "0003: 04\n")
-game_ram(bonus_flag game_planned.keys 4500 0014:1 "0014: 01\n")
-game_ram(bonus_hits game_planned.keys 4800 0013:3 "0013: 00 01 05\n")
-game_ram(after_bonus game_planned.keys 4900 0002:2 "0002: 00 05\n")
-# Further on, in wave 9, 20,000 points bring an extra ship: two ships and
-# 19,920 points at frame 9320, three ships and 20,050 points at frame 9340.
-game_ram(before_extra game_planned.keys 9320 0003:A "0003: 09 02 44 00 00 01 09 09 02 00\n")
-game_ram(extra_ship game_planned.keys 9340 0003:A "0003: 09 03 44 00 00 02 00 00 05 00\n")
+# A planned game (game_planned.keys): wave 2 by frame 950, three ships.
+game_ram(wave2_reached game_planned.keys 950 0002:3 "0002: 00 02 03\n")
+# The bonus wave 4 is over: 3 of its 20 flyers shot, 7,790 points; its result
+# line stays while the next wave waits (phase 2).
+game_ram(bonus_result game_planned.keys 3180 0002:3 "0002: 02 04 03\n")
+game_ram(bonus_hits game_planned.keys 3180 0007:F "0007: 00 00 07 07 09 00 00 01 00 00 00 00 00 01 03\n")
+# In wave 7, 20,000 points bring an extra ship: three ships and 19,720 points
+# at frame 6710, four ships and 20,120 points at frame 6711.
+game_ram(before_extra game_planned.keys 6710 0003:A "0003: 07 03 7E 00 00 01 09 07 02 00\n")
+game_ram(extra_ship game_planned.keys 6711 0003:A "0003: 07 04 7C 00 00 02 00 01 02 00\n")
+# The bonus wave 8 flies in: 24 flyers.
+game_ram(bonus_wave8 game_planned.keys 6900 0013:2 "0013: 16 01\n")
+
+# The splitters (game_twist.keys). Wave 5: a shard shot (100), then its
+# partner: 100 and the pair bonus of 500 (8,930 -> 9,030 -> 9,630 points).
+game_ram(twist_first_shard game_twist.keys 3828 0007:6 "0007: 00 00 09 00 03 00\n")
+game_ram(twist_before_pair game_twist.keys 3851 0007:6 "0007: 00 00 09 00 03 00\n")
+game_ram(twist_pair game_twist.keys 3852 0007:6 "0007: 00 00 09 06 03 00\n")
+# The bonus wave 4 before it: 7 of its 20 flyers shot, the result shown.
+game_ram(twist_bonus_result game_twist.keys 3550 0013:3 "0013: 00 01 07\n")
+# The last ship is lost with 11,390 points, a new high score: the initials
+# entry (mode 2); then the title with the new high score.
+game_ram(hiscore_entry game_twist.keys 5100 0000:13 "0000: 02 00 03 05 00 84 03 00 01 01 03 09 00 00 01 01\n0010: 03 09 00\n")
+game_ram(hiscore_title game_twist.keys 5400 0000:13 "0000: 00 00 03 05 00 84 03 00 01 01 03 09 00 00 01 01\n0010: 03 09 00\n")

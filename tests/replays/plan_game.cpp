@@ -1,0 +1,294 @@
+// replay-planner: plays QUORIX on the headless machine with a steering pilot
+// that reads the game's RAM every frame (no reaction delay), and writes the
+// keys it pressed as a key script, so a long game can be kept as a replay.
+//
+//   replay-planner --frames N [--dbg game.dbg] [--prefix FILE] [--seed S]
+//                  [--initials ABC] [--events 1] [--stop F] > NAME.keys
+//
+// --dbg is the linker's debug file (the build's by default), which gives the
+// RAM addresses. --prefix is a key script
+// that drives the keys outside a game (F2 to start). --seed varies the pilot's
+// choices. In the initials entry the pilot types --initials. --events 1 lists
+// on standard error what happened when (score, splits, waves, ships, modes).
+// From frame --stop on the pilot lets go, so that the game ends.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "hardware/nes_hardware.h"
+#include "platform/declares.h"
+#include "platform/double.h"
+#include "shell/blank_background.h"
+#include "tools/key_script.h"
+
+namespace {
+
+struct Plan {
+    std::map<std::string, int> Labels;
+    KeyScript Prefix;
+    size_t NextPrefix = 0;
+    uint16_t PrefixKeys = 0;
+    int32_t Frames = 0;
+    int32_t Frame = 0;
+    bool Started = false;
+    uint16_t LastKeys = 0xFFFF;
+    uint32_t Seed = 1;
+    std::string Initials = "QRX";
+    int32_t LastEntryKey = 0;
+    std::vector<std::pair<int32_t, uint16_t>> Out;
+    int PrevBombY[16] = {};
+    int PrevEnX[64] = {}, PrevEnY[64] = {};
+    int PrevAimX[64] = {}, PrevAimY[64] = {};
+    bool Events = false;
+    int32_t Stop = 0;  // from this frame on the pilot lets go (the game ends)
+    int LastScore = 0, LastShards = 0, LastWave = 0, LastLives = 0, LastMode = 0;
+};
+Plan P;
+
+int Peek(int address) {
+    return Bus_Read(address) & 0xFF;
+}
+int Label(const char* name) {
+    auto it = P.Labels.find(name);
+    if (it == P.Labels.end()) {
+        std::fprintf(stderr, "replay-planner: no label %s\n", name);
+        std::exit(2);
+    }
+    return it->second;
+}
+
+uint32_t NextRandom() {
+    P.Seed = P.Seed * 1103515245u + 12345u;
+    return (P.Seed >> 16) & 0x7FFF;
+}
+
+// Fixed zero page of the game.
+constexpr int Mode = 0x00, Demo = 0x01, ShipX = 0x05, PlayerState = 0x06;
+constexpr int ShipY = 204;
+
+struct Threat {
+    double X, Y, Dx, Dy;  // centre and motion a frame
+    double Reach;         // half-width of what hits
+};
+
+// Would the ship, moving by dir (-1, 0, 1) two pixels a frame for `frames`
+// frames and then staying, be touched by a threat within `horizon` frames?
+// Returns the first frame of a touch, or a large number.
+int FirstTouch(const std::vector<Threat>& threats, int shipX, int dir, int frames, int horizon) {
+    int x = shipX;
+    for (int t = 1; t <= horizon; ++t) {
+        if (t <= frames) {
+            x += 2 * dir;
+            if (x < 8) x = 8;
+            if (x > 232) x = 232;
+        }
+        double cx = x + 8, cy = ShipY + 8;
+        for (const Threat& th : threats) {
+            double tx = th.X + th.Dx * t, ty = th.Y + th.Dy * t;
+            if (ty < ShipY - 6 || ty > ShipY + 17) continue;
+            double half = ty < ShipY + 4 ? 5 : 10;
+            if (std::abs(tx - cx) <= half + th.Reach + 2) return t;
+        }
+        (void)cy;
+    }
+    return 1000;
+}
+
+uint16_t PilotKeys() {
+    int shipX = Peek(ShipX);
+    int enState = Label("en_state"), enX = Label("en_x"), enY = Label("en_y");
+    int bombX = Label("bomb_x"), bombY = Label("bomb_y");
+    int bombCount = 6, enemyCount = 32;
+    int bombSpeed = Peek(Label("bomb_speed")) * 16 + (Peek(Label("bomb_frac")) >> 4);
+    std::vector<Threat> threats;
+    for (int i = 0; i < bombCount; ++i) {
+        int y = Peek(bombY + i);
+        if (y)
+            threats.push_back({double(Peek(bombX + i) + 4), double(y + 3), 0, bombSpeed / 16.0, 2});
+        P.PrevBombY[i] = y;
+    }
+    for (int i = 0; i < enemyCount; ++i) {
+        int s = Peek(enState + i), x = Peek(enX + i), y = Peek(enY + i);
+        if (s == 5 || s == 8) {  // diving, shard
+            double dx = x - P.PrevEnX[i], dy = y - P.PrevEnY[i];
+            if (dx > 8 || dx < -8 || dy > 8 || dy < -8) dx = dy = 0;
+            threats.push_back({double(x + 4), double(y + 4), dx, dy, 5});
+        }
+        P.PrevEnX[i] = x;
+        P.PrevEnY[i] = y;
+    }
+    // the target: the lowest shootable enemy, then the nearest, aimed at
+    // where it will be when a shot gets there
+    int sway = Peek(Label("sway_speed")), formDir = Peek(Label("form_dir"));
+    int bestScore = 1 << 30;
+    double bestAim = 120;
+    for (int i = 0; i < enemyCount; ++i) {
+        int s = Peek(enState + i), x = Peek(enX + i), y = Peek(enY + i);
+        if (s < 2 || s == 7 || y < 24 || y > 196) continue;
+        double dx = 0, dy = 0;
+        if (s == 4) dx = (formDir ? -sway : sway) / 16.0;
+        if (s == 5 || s == 8 || s == 6) {
+            dx = x - P.PrevAimX[i], dy = y - P.PrevAimY[i];
+            if (dx > 8 || dx < -8 || dy > 8 || dy < -8) dx = dy = 0;
+        }
+        double t = (ShipY - 6 - y) / (5.0 + dy);
+        if (t < 0) continue;
+        double aim = x + dx * t - 4;
+        int score = int(std::abs(aim - shipX)) * 2 - y / 2;
+        if (s == 8) score -= 60;
+        if (score < bestScore) bestScore = score, bestAim = aim;
+    }
+    for (int i = 0; i < enemyCount; ++i)
+        P.PrevAimX[i] = Peek(enX + i), P.PrevAimY[i] = Peek(enY + i);
+    int want = int(bestAim);
+    if (want < 8) want = 8;
+    if (want > 232) want = 232;
+    // moves: hold a direction for 0..24 frames; the safest that heads for the target
+    int bestDir = 0, bestTouch = -1, bestDist = 1 << 30;
+    static const int Lengths[] = {0, 4, 8, 12, 16, 24};
+    int firstDir = 0;
+    for (int dir = -1; dir <= 1; ++dir)
+        for (int len : Lengths) {
+            if (dir == 0 && len) continue;
+            if (dir != 0 && !len) continue;
+            int touch = FirstTouch(threats, shipX, dir, len, 50);
+            int endX = shipX + 2 * dir * len;
+            if (endX < 8) endX = 8;
+            if (endX > 232) endX = 232;
+            int dist = std::abs(endX - want) + len / 4 + int(NextRandom() % 3);
+            bool better = touch > bestTouch ? (touch >= 50 || touch > bestTouch + 2) : false;
+            if (better || (touch == bestTouch && dist < bestDist) ||
+                (touch >= 50 && bestTouch >= 50 && dist < bestDist)) {
+                bestTouch = touch;
+                bestDist = dist;
+                bestDir = dir;
+                firstDir = dir;
+            }
+        }
+    (void)bestDir;
+    uint16_t keys = 0;
+    if (firstDir < 0) keys |= KeyLeft;
+    if (firstDir > 0) keys |= KeyRight;
+    if (std::abs(want - shipX) < 5 && (P.Frame & 1)) keys |= KeyCtrl;
+    return keys;
+}
+
+void OnTurn() {
+    if (!P.Started) {
+        P.Started = true;
+        return;
+    }
+    int32_t frame = ++P.Frame;
+    if (P.Events) {
+        int score = 0;
+        for (int i = 0; i < 6; ++i) score = score * 10 + Peek(0x07 + i);
+        int shards = 0;
+        for (int i = 0; i < 32; ++i) shards += Peek(Label("en_state") + i) == 8;
+        int wave = Peek(0x03), lives = Peek(0x04), mode = Peek(Mode);
+        if (score != P.LastScore)
+            std::fprintf(stderr, "%d score %d (+%d)%s\n", frame, score, score - P.LastScore,
+                         shards < P.LastShards ? " shard" : "");
+        if (shards > P.LastShards) std::fprintf(stderr, "%d split (%d shards)\n", frame, shards);
+        if (wave != P.LastWave) std::fprintf(stderr, "%d wave %d\n", frame, wave);
+        if (lives != P.LastLives) std::fprintf(stderr, "%d lives %d\n", frame, lives);
+        if (mode != P.LastMode) std::fprintf(stderr, "%d mode %d\n", frame, mode);
+        P.LastScore = score, P.LastShards = shards, P.LastWave = wave, P.LastLives = lives,
+        P.LastMode = mode;
+    }
+    while (P.NextPrefix < P.Prefix.Lines.size() && P.Prefix.Lines[P.NextPrefix].Frame <= frame)
+        P.PrefixKeys = P.Prefix.Lines[P.NextPrefix++].Keys;
+    uint16_t keys = P.PrefixKeys;
+    int mode = Peek(Mode);
+    if (mode == 1 && Peek(Demo) == 0 && Peek(PlayerState) == 0 && !(keys & KeyF2) &&
+        (!P.Stop || frame < P.Stop))
+        keys = PilotKeys();
+    else if (mode == 2) {
+        // initials: step to each letter, then Control
+        int rank = Peek(Label("entry_rank")), pos = Peek(Label("entry_pos"));
+        keys = 0;
+        if (pos < 3 && frame - P.LastEntryKey > 2) {
+            int have = Peek(Label("hs_names") + rank * 3 + pos);
+            int want = P.Initials[pos];
+            if (have == want)
+                keys = KeyCtrl;
+            else
+                keys = have < want ? KeyRight : KeyLeft;
+            P.LastEntryKey = frame;
+        }
+    }
+    if (keys != P.LastKeys) {
+        P.Out.push_back({frame, keys});
+        P.LastKeys = keys;
+    }
+    Double.Held[VK_F2] = keys & KeyF2;
+    Double.Held[VK_LEFT] = keys & KeyLeft;
+    Double.Held[VK_RIGHT] = keys & KeyRight;
+    Double.Held[VK_CONTROL] = keys & KeyCtrl;
+    if (frame >= P.Frames) Shell.EmulationRunning = false;
+}
+
+std::string KeyNames(uint16_t keys) {
+    if (!keys) return "none";
+    std::string s;
+    if (keys & KeyF2) s += " F2";
+    if (keys & KeyLeft) s += " Left";
+    if (keys & KeyRight) s += " Right";
+    if (keys & KeyCtrl) s += " Ctrl";
+    return s.substr(1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string labels = QUORIX_GAME_DBG, prefix;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string a = argv[i];
+        if (a == "--dbg")
+            labels = argv[i + 1];
+        else if (a == "--frames")
+            P.Frames = std::atoi(argv[i + 1]);
+        else if (a == "--prefix")
+            prefix = argv[i + 1];
+        else if (a == "--seed")
+            P.Seed = std::strtoul(argv[i + 1], nullptr, 10);
+        else if (a == "--initials")
+            P.Initials = argv[i + 1];
+        else if (a == "--stop")
+            P.Stop = std::atoi(argv[i + 1]);
+        else if (a == "--events")
+            P.Events = std::string(argv[i + 1]) == "1";
+        else {
+            std::fprintf(stderr, "replay-planner: unknown option %s\n", a.c_str());
+            return 2;
+        }
+    }
+    std::ifstream in(labels);
+    if (!in || P.Frames <= 0) {
+        std::fprintf(stderr, "usage: replay-planner --frames N [--dbg FILE] [--prefix FILE] ...\n");
+        return 2;
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+        // ld65's debug file: sym id=N,name="en_state",...,val=0x39E,...
+        if (line.rfind("sym", 0) != 0) continue;
+        size_t n = line.find("name=\""), v = line.find(",val=0x");
+        if (n == std::string::npos || v == std::string::npos) continue;
+        size_t end = line.find('"', n + 6);
+        P.Labels[line.substr(n + 6, end - n - 6)] = std::stoi(line.substr(v + 7), nullptr, 16);
+    }
+    std::string error;
+    if (!prefix.empty() && !KeyScript_Load(prefix.c_str(), &P.Prefix, &error)) {
+        std::fprintf(stderr, "replay-planner: %s\n", error.c_str());
+        return 2;
+    }
+    Double.RecordCalls = false;
+    Double.FrameHook = OnTurn;
+    Form_Load();
+    for (auto& [frame, keys] : P.Out) std::printf("%d %s\n", frame, KeyNames(keys).c_str());
+    return 0;
+}

@@ -1,0 +1,24 @@
+# The sound engine's channel plan, read from the MIDI log. A pulse's velocity
+# is (volume + 2) x 8, so each part has its own: the title's melody 68 (volume
+# 11) and bass 48 (volume 7), the play riff 40 (volume 6); the effects differ.
+# Included by CMakeLists.txt after game_checks.cmake (RUNNER, GAME_KEYS).
+
+# sound_midi(NAME ARGS FIRST LAST CHANNEL VELOCITIES [MAXGAP])
+function(sound_midi name args first last channel velocities)
+    set(gap "")
+    if(ARGN)
+        set(gap "-DMAXGAP=${ARGN}")
+    endif()
+    add_test(NAME game.${name}
+             COMMAND ${CMAKE_COMMAND} -DRUNNER=${RUNNER} "-DARGS=${args}" -DFIRST=${first}
+                     -DLAST=${last} -DCHANNEL=${channel} "-DVELOCITIES=${velocities}" ${gap}
+                     -P ${CMAKE_CURRENT_SOURCE_DIR}/sound_midi.cmake)
+endfunction()
+
+# In the demo (frames 550-1650) the pilot fires and enemies dive and explode,
+# yet the title theme's melody and bass sound on untouched.
+sound_midi(sound_demo_melody "--frames|1650" 600 1640 0 68 57)
+sound_midi(sound_demo_bass "--frames|1650" 600 1640 1 48 36)
+# In play the riff keeps pulse 1 to itself while the ship fires (from frame
+# 300), and never stops for longer than a held note.
+sound_midi(sound_play_riff "--input|${GAME_KEYS}/game_start.keys|--frames|700" 100 700 0 40 17)

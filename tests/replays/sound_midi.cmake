@@ -1,0 +1,43 @@
+# Runs quorix-run with a MIDI log and checks the note-ons of one channel in a
+# span of frames: there is at least one, each has one of the velocities given,
+# and (with MAXGAP) no two follow each other more than MAXGAP frames apart.
+#   -DRUNNER=path -DARGS="--a|value"  further arguments, separated by |
+#   -DFIRST=F -DLAST=F                the frames looked at
+#   -DCHANNEL=N -DVELOCITIES="40|48"  the channel, its allowed velocities (hex)
+#   -DMAXGAP=F                        optional
+string(REPLACE "|" ";" args "${ARGS}")
+string(REPLACE "|" ";" velocities "${VELOCITIES}")
+get_filename_component(log "sound_${CHANNEL}_${FIRST}_${LAST}.log" ABSOLUTE)
+execute_process(COMMAND ${RUNNER} ${args} --midi-log ${log} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "quorix-run ${args} failed with status ${rc}")
+endif()
+file(STRINGS ${log} lines)
+set(count 0)
+set(previous "")
+foreach(line IN LISTS lines)
+    if(NOT line MATCHES "^([0-9]+) [0-9]+ 9${CHANNEL} ([0-9A-F][0-9A-F]) ([0-9A-F][0-9A-F])$")
+        continue()
+    endif()
+    set(frame ${CMAKE_MATCH_1})
+    set(velocity ${CMAKE_MATCH_3})
+    if(frame LESS FIRST OR frame GREATER LAST OR velocity STREQUAL "00")
+        continue()
+    endif()
+    list(FIND velocities ${velocity} known)
+    if(known EQUAL -1)
+        message(FATAL_ERROR "channel ${CHANNEL}, frame ${frame}: velocity ${velocity}, "
+                            "expected one of ${VELOCITIES} (${line})")
+    endif()
+    if(DEFINED MAXGAP AND NOT previous STREQUAL "")
+        math(EXPR gap "${frame} - ${previous}")
+        if(gap GREATER MAXGAP)
+            message(FATAL_ERROR "channel ${CHANNEL}: no note from frame ${previous} to ${frame}")
+        endif()
+    endif()
+    set(previous ${frame})
+    math(EXPR count "${count} + 1")
+endforeach()
+if(count EQUAL 0)
+    message(FATAL_ERROR "no note-on on channel ${CHANNEL} in frames ${FIRST}-${LAST}")
+endif()
