@@ -942,17 +942,19 @@ TEST(CpuInstructions, ProgramCounterOutsideTheAddressSpace) {
 
 TEST(CpuInterrupts, BrkHandlerRtiRoundTripRestoresPAsPushed) {
     // $EAE0: BRK and its padding byte; the handler at the BRK vector ($EAEA in
-    // the test image): PHP; PLA; RTI.
+    // the test image): PHP; PLA; RTI. B, when set before the BRK, survives it.
     std::vector<uint8_t> program(13, 0xEA);
     program[0] = 0x00;
     program[10] = 0x08, program[11] = 0x68, program[12] = 0x40;
-    PowerOnWithProgram(program, 0xEAE0);
-    Cpu.RegP = P | D | V | C;
-    for (int i = 0; i < 4; ++i) StepOnce(false);
-    EXPECT_EQ(Cpu.RegA, P | D | V | C | B | I);  // inside the handler B and I are set
-    EXPECT_EQ(Cpu.RegPC, 0xEAE2);
-    EXPECT_EQ(Cpu.RegP, P | D | V | C);
-    EXPECT_EQ(Cpu.RegS, 0xFF);
+    for (uint8_t p : {P | D | V | C, P | B | N | Z}) {
+        PowerOnWithProgram(program, 0xEAE0);
+        Cpu.RegP = p;
+        for (int i = 0; i < 4; ++i) StepOnce(false);
+        EXPECT_EQ(Cpu.RegA, p | B | I) << int(p);  // inside the handler B and I are set
+        EXPECT_EQ(Cpu.RegPC, 0xEAE2) << int(p);
+        EXPECT_EQ(Cpu.RegP, p) << int(p);
+        EXPECT_EQ(Cpu.RegS, 0xFF) << int(p);
+    }
 }
 
 TEST(CpuInterrupts, ResetSetsThePowerOnState) {
