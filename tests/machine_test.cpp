@@ -163,7 +163,7 @@ TEST(MachineLoop, NmiOnlyWhenEnabledAtTheEndOfScanline240) {
     Shell.EmulationRunning = true;
     Cpu.RegP |= FlagI;
     Cpu_TraceHook = [] {
-        if (Cpu.RegPC >= 0xD000) Shell.EmulationRunning = false;
+        if (Cpu.RegPC >= 0xD000 || Machine.FrameCount == 2) Shell.EmulationRunning = false;
     };
     Machine_Run();
     Cpu_TraceHook = nullptr;
