@@ -31,7 +31,9 @@ void Record(const char* fmt, int a = 0, int b = 0, int c = 0, int d = 0) {
 
 }  // namespace
 
-void MessageBox(const char*, const char*) {
+void MessageBox(const char* text, const char* title) {
+    Double.MessageText = text;
+    Double.MessageTitle = title;
     Record("MessageBox");
 }
 

@@ -22,6 +22,9 @@ struct PlatformDouble {
     bool RecordCalls = true;
     std::vector<std::string> Calls;
 
+    // The instruction box: its text and title.
+    std::string MessageText, MessageTitle;
+
     // Screen.
     int ScreenWidth = 1024;
     int ScreenHeight = 768;

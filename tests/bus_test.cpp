@@ -1,6 +1,8 @@
 // The CPU address map.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "cpu/m6502.h"
 #include "hardware/nes_hardware.h"
 #include "tests/power_on.h"
@@ -57,20 +59,16 @@ TEST(Bus, ControllerReadsWalkTheButtonsAndNeverReset) {
 
 TEST(Bus, UnmappedAndReadOnlyRanges) {
     PowerOnWithProgram({0xEA});
-    for (int32_t a : {0x4014, 0x4017, 0x5000, 0x10000, -1, 0x6000}) EXPECT_EQ(Bus_Read(a), 0) << a;
+    // Console RAM holds no zeros, so an address that wrongly reached it (a
+    // negative one through the 2 KB mask, say) would show.
+    std::memset(Bus.WorkRam, 0xA5, sizeof Bus.WorkRam);
+    for (int32_t a : {0x4014, 0x4017, 0x5000, 0x10000, 0x10001, -1, -0x800, -126, 0x6000})
+        EXPECT_EQ(Bus_Read(a), 0) << a;
     uint8_t before = Bus_Read(0x8000);
     Bus_Write(0x8000, static_cast<uint8_t>(~before));
     EXPECT_EQ(Bus_Read(0x8000), before);
     Bus_Write(0x6000, 0x12);  // the cartridge RAM window keeps nothing
     EXPECT_EQ(Bus_Read(0x6000), 0);
-    Bus_Write(0x10000, 0x12);
-    Bus_Write(-5, 0x12);
-    EXPECT_EQ(Bus_Read(0x0000), 0);
-}
-
-TEST(Bus, PortWritesLandInTheLatchFirst) {
-    ResetAllModules();
-    Bus_Write(0x3FF9, 0x9C);  // mirror of $2001
-    EXPECT_EQ(Ppu.PpuLatch, 0x9C);
-    EXPECT_EQ(Ppu.PpuMask, 0x9C);
+    for (int32_t a : {0x10000, 0x10001, -1, -5, -0x800}) Bus_Write(a, 0x12);
+    for (int i = 0; i < 2048; ++i) ASSERT_EQ(Bus.WorkRam[i], 0xA5) << i;
 }

@@ -12,6 +12,7 @@
 #include "hardware/nes_hardware.h"
 #include "shell/blank_background.h"
 #include "tests/power_on.h"
+#include "tests/ppu_fixture.h"
 
 namespace {
 
@@ -92,6 +93,13 @@ void RunCases(const std::vector<Case>& cases) {
             }
         }
     }
+}
+
+// `code` with `value` placed at $C010, a byte of program memory to work on.
+std::vector<uint8_t> WithProgramByte(std::vector<uint8_t> code, uint8_t value) {
+    code.resize(0x11, 0xEA);
+    code[0x10] = value;
+    return code;
 }
 
 // Flag values for readability: P after reset is 0x20.
@@ -206,6 +214,22 @@ TEST(CpuInstructions, LoadsStoresAndAddressingModes) {
          {},
          0xC002,
          5},
+        {"LDA ($F0,X) reaching $FF takes the high byte from $0100",
+         {0xA1, 0xF0},
+         {.x = 0x0F},
+         {{0xFF, 0x20}, {0x100, 0x03}, {0x00, 0x04}, {0x320, 0x5A}},
+         {.a = 0x5A},
+         {},
+         0xC002,
+         6},
+        {"LDA ($FF) takes the high byte from $0100",
+         {0xB2, 0xFF},
+         {},
+         {{0xFF, 0x20}, {0x100, 0x03}, {0x00, 0x04}, {0x320, 0x5B}},
+         {.a = 0x5B},
+         {},
+         0xC002,
+         3},
         {"LDA (zp) is 3 cycles",
          {0xB2, 0x40},
          {},
@@ -336,6 +360,14 @@ TEST(CpuInstructions, LogicAndBit) {
          {},
          0xC002,
          2},
+        {"BIT # takes N from bit 7",
+         {0x89, 0xC0},
+         {.a = 0x01},
+         {},
+         {.a = 0x01, .p = P | N | V | Z},
+         {},
+         0xC002,
+         2},
         {"BIT zp,X",
          {0x34, 0x0F},
          {.a = 0x80, .x = 1},
@@ -447,6 +479,30 @@ TEST(CpuInstructions, AddAndSubtract) {
          {},
          0xC002,
          3},
+        {"ADC decimal adds the carry in: 15+27+1",
+         {0x69, 0x27},
+         {.a = 0x15, .p = P | D | C},
+         {},
+         {.a = 0x43, .p = P | D},
+         {},
+         0xC002,
+         3},
+        {"ADC decimal 58+46+1 carries out",
+         {0x69, 0x46},
+         {.a = 0x58, .p = P | D | C},
+         {},
+         {.a = 0x05, .p = P | D | V | C},
+         {},
+         0xC002,
+         3},
+        {"SBC decimal with C clear borrows one more: 50-25-1",
+         {0xE9, 0x25},
+         {.a = 0x50, .p = P | D},
+         {},
+         {.a = 0x24, .p = P | D | C},
+         {},
+         0xC002,
+         3},
         {"SBC decimal 50-25",
          {0xE9, 0x25},
          {.a = 0x50, .p = P | D | C},
@@ -525,6 +581,47 @@ TEST(CpuInstructions, IncrementsDecrementsAndShifts) {
          {},
          {.p = P | N},
          {{0xC010, 0xEA}},
+         0xC003,
+         6},
+        {"DEC of program memory keeps the byte, N and Z from it",
+         WithProgramByte({0xCE, 0x10, 0xC0}, 0x01),
+         {.p = P | Z | N},
+         {},
+         {.p = P},
+         {{0xC010, 0x01}},
+         0xC003,
+         6},
+        // The shifts read once and take N and Z from the value they computed.
+        {"ASL of program memory: N and Z from the shifted value",
+         WithProgramByte({0x0E, 0x10, 0xC0}, 0x80),
+         {},
+         {},
+         {.p = P | Z | C},
+         {{0xC010, 0x80}},
+         0xC003,
+         6},
+        {"LSR of program memory",
+         WithProgramByte({0x4E, 0x10, 0xC0}, 0x01),
+         {},
+         {},
+         {.p = P | Z | C},
+         {{0xC010, 0x01}},
+         0xC003,
+         6},
+        {"ROL of program memory",
+         WithProgramByte({0x2E, 0x10, 0xC0}, 0x40),
+         {},
+         {},
+         {.p = P | N},
+         {{0xC010, 0x40}},
+         0xC003,
+         6},
+        {"ROR of program memory",
+         WithProgramByte({0x6E, 0x10, 0xC0}, 0x01),
+         {.p = P | N},
+         {},
+         {.p = P | Z | C},
+         {{0xC010, 0x01}},
          0xC003,
          6},
         {"DEC zp,X", {0xD6, 0x0F}, {.x = 1}, {{0x10, 0x01}}, {.p = P | Z}, {{0x10, 0}}, 0xC002, 6},
@@ -778,6 +875,86 @@ TEST(CpuInstructions, IncOfAPortTakesNAndZFromASecondRead) {
     StepOnce(false);
     EXPECT_EQ(Bus.PadIndex, 2);
     EXPECT_EQ(Cpu.RegP, 0x20 | Z);
+}
+
+TEST(CpuInstructions, ReadModifyWriteOnAPortReadsOnceAndWritesOnce) {
+    // $2007 steps the video address on every read and every write, and a write
+    // lands where the address stands: the read of the latch (0x41) moves it to
+    // $0401, the one write of the new value lands there, and INC and DEC read
+    // once more. A second write (of the old value first) would show at $0402.
+    struct Case {
+        const char* name;
+        uint8_t opcode;
+        uint8_t written;
+        int32_t addressAfter;
+    };
+    const Case cases[] = {
+        {"ASL", 0x0E, 0x82, 0x0402}, {"LSR", 0x4E, 0x20, 0x0402}, {"ROL", 0x2E, 0x82, 0x0402},
+        {"ROR", 0x6E, 0x20, 0x0402}, {"INC", 0xEE, 0x42, 0x0403}, {"DEC", 0xCE, 0x40, 0x0403},
+    };
+    for (const Case& c : cases) {
+        for (bool throughExecute : {false, true}) {
+            PowerOnWithProgram({c.opcode, 0x07, 0x20}, Origin);  // op $2007
+            VramSetAddress(0x0400);
+            Bus_Write(0x2003, 0x41);  // the latch, which the first $2007 read returns
+            StepOnce(throughExecute);
+            EXPECT_EQ(Ppu.VramAddr, c.addressAfter) << c.name;
+            EXPECT_EQ(Ppu.PpuMemory[0x0400], 0) << c.name;
+            EXPECT_EQ(Ppu.PpuMemory[0x0401], c.written) << c.name;
+            EXPECT_EQ(Ppu.PpuMemory[0x0402], 0) << c.name;
+        }
+    }
+}
+
+TEST(CpuInstructions, ProgramCounterOutsideTheAddressSpace) {
+    // An opcode fetched outside $0000-$FFFF reads as 0, BRK, which pushes the
+    // return address as its low 16 bits. Each run has an INX where the address
+    // would land if it were wrapped into console RAM.
+    struct Case {
+        const char* name;
+        int32_t start;
+        Bytes ram;
+        uint8_t pushedHigh, pushedLow;
+    };
+    const Case cases[] = {
+        // The test image's $FFFF (the BRK vector's high byte) is a NOP.
+        {"running past $FFFF", 0xFFFF, {{0x0000, 0xE8}}, 0x00, 0x02},
+        // BRA -128 at $0000 lands at -126.
+        {"a backward branch below $0000",
+         0x0000,
+         {{0x0000, 0x80}, {0x0001, 0x80}, {0x0782, 0xE8}},
+         0xFF,
+         0x84},
+    };
+    for (const Case& c : cases) {
+        PowerOnWithProgram({}, Origin);
+        for (auto [address, value] : c.ram) Bus.WorkRam[address] = value;
+        Cpu.RegPC = c.start;
+        StepOnce(false);
+        StepOnce(false);
+        EXPECT_EQ(Cpu.RegX, 0) << c.name;
+        EXPECT_EQ(Cpu.RegPC, 0xEAEA) << c.name;
+        EXPECT_EQ(Cpu.RegS, 0xFC) << c.name;
+        EXPECT_EQ(Bus.WorkRam[0x1FF], c.pushedHigh) << c.name;
+        EXPECT_EQ(Bus.WorkRam[0x1FE], c.pushedLow) << c.name;
+    }
+}
+
+TEST(CpuInterrupts, BrkHandlerRtiRoundTripRestoresPAsPushed) {
+    // $EAE0: BRK and its padding byte; the handler at the BRK vector ($EAEA in
+    // the test image): PHP; PLA; RTI. B, when set before the BRK, survives it.
+    std::vector<uint8_t> program(13, 0xEA);
+    program[0] = 0x00;
+    program[10] = 0x08, program[11] = 0x68, program[12] = 0x40;
+    for (uint8_t p : {P | D | V | C, P | B | N | Z}) {
+        PowerOnWithProgram(program, 0xEAE0);
+        Cpu.RegP = p;
+        for (int i = 0; i < 4; ++i) StepOnce(false);
+        EXPECT_EQ(Cpu.RegA, p | B | I) << int(p);  // inside the handler B and I are set
+        EXPECT_EQ(Cpu.RegPC, 0xEAE2) << int(p);
+        EXPECT_EQ(Cpu.RegP, p) << int(p);
+        EXPECT_EQ(Cpu.RegS, 0xFF) << int(p);
+    }
 }
 
 TEST(CpuInterrupts, ResetSetsThePowerOnState) {

@@ -90,15 +90,25 @@ TEST(Input, ATapBetweenPollsIsSeenOnce) {
 
 TEST(Input, F2PulsesStartTwiceAndFreezesTheRest) {
     ResetWithScreenGeometry();
+    Window_SetUnloadHandler(Form_Unload);
+    Shell.EmulationRunning = true;
     Machine.FrameCount = 500;
     Double.Tap(VK_F2);
     Double.Held[VK_RIGHT] = true;
+    Double.Held[VK_ESCAPE] = true;
+    AttachJoystick(100, 32768, 2);  // pushed left, button 2
     const uint8_t start[] = {R, P, R, P};
-    const uint8_t left[] = {P, P, P, R};  // Right is only taken once the pulse is over
+    // Right, Escape and the joystick are only taken once the pulse is over.
+    const uint8_t left[] = {P, P, P, R};
+    const uint8_t right[] = {P, P, P, R};
+    const uint8_t b[] = {R, R, R, P};
     for (int frame = 0; frame < 4; ++frame) {
         Input_Poll();
         EXPECT_EQ(Input.PadButtons[PadStart], start[frame]) << frame;
         EXPECT_EQ(Input.PadButtons[PadLeft], left[frame]) << frame;
+        EXPECT_EQ(Input.PadButtons[PadRight], right[frame]) << frame;
+        EXPECT_EQ(Input.PadButtons[PadB], b[frame]) << frame;
+        EXPECT_EQ(Double.UnloadRan, frame == 3) << frame;
         if (frame == 0) {
             EXPECT_EQ(Machine.FrameCount, 0);
         }

@@ -1,6 +1,7 @@
 // The machine loop's timing: scanline budget, events, frame end and pacing.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "cpu/m6502.h"
@@ -76,18 +77,65 @@ TEST(MachineLoop, ScanlineEndsOnlyWhenMoreThanTheBudgetIsSpent) {
     }
 }
 
-TEST(MachineLoop, VerticalBlankBitByScanline) {
-    PowerOnWithProgram({0x4C, 0x00, 0xC0});  // JMP $C000
-    RunInstructions(3 * 263 * 100 / 3 + 500);
-    // What instructions charged to each scanline of the second frame find.
-    std::vector<int> found(263, -1);
-    for (const Snapshot& s : Seen)
-        if (s.frame == 1) found[s.scanline] = s.status & 0x80;
-    for (int line = 0; line < 263; ++line) {
-        bool expectSet = (line >= 240 && line <= 258) || line >= 260;
-        ASSERT_NE(found[line], -1) << line;
-        EXPECT_EQ(found[line] != 0, expectSet) << "scanline " << line;
+TEST(MachineLoop, StatusBitsByScanline) {
+    // Sprite 0 (Y 100, a blank tile) raises the hit when its last row, 108, is
+    // drawn at the end of scanline 109. What instructions charged to each
+    // scanline of the second frame find: the status itself, and what a $2002
+    // read at the start of every scanline returns (the read clears bit 7; the
+    // scanline events of 240 to 261 set it again, and the store at the end of
+    // 240 clears the hit).
+    for (bool readStatus : {false, true}) {
+        PowerOnWithProgram({0x4C, 0x00, 0xC0});  // JMP $C000
+        Bus_Write(0x2001, 0x10);
+        Bus_Write(0x2003, 0);
+        for (uint8_t b : {100, 0, 0, 100}) Bus_Write(0x2004, b);
+        static bool reading;
+        static int32_t lastLine;
+        static std::vector<int> found;
+        reading = readStatus;
+        lastLine = -1;
+        found.assign(263, -1);
+        Cpu_TraceHook = [] {
+            if (Machine.FrameCount == 2) Shell.EmulationRunning = false;
+            if (Machine.FrameCount != 1) return;
+            int32_t line = Machine.CurrentScanline;
+            if (!reading) {
+                found[line] = Ppu.PpuStatus;
+            } else if (line != lastLine) {
+                found[line] = Bus_Read(0x2002) & 0xE0;
+            }
+            lastLine = line;
+        };
+        Machine_Run();
+        Cpu_TraceHook = nullptr;
+        for (int line = 0; line < 263; ++line) {
+            bool vblank = (line >= 240 && line <= 258) || line >= 260;
+            bool hit = line >= 110 && line <= 240;
+            EXPECT_EQ(found[line], (vblank ? 0x80 : 0) | (hit ? 0x40 : 0))
+                << (readStatus ? "read" : "status") << " at scanline " << line;
+        }
     }
+}
+
+TEST(MachineLoop, SoundTicksAtTheEndOfScanlines0And131) {
+    // Channel 0 enabled with a tone: every tick takes its retrigger flag. The
+    // hook raises the flag again and notes where it found it taken.
+    PowerOnWithProgram({0x4C, 0x00, 0xC0});
+    Bus_Write(0x4015, 0x01);
+    Bus_Write(0x4002, 0x80);
+    Bus_Write(0x4003, 0x08);
+    static std::vector<std::pair<int32_t, int32_t>> taken;  // frame, scanline
+    taken.clear();
+    Cpu_TraceHook = [] {
+        if (Machine.FrameCount == 2) Shell.EmulationRunning = false;
+        if (Bus.NoteRetrigger[0]) return;
+        taken.push_back({Machine.FrameCount, Machine.CurrentScanline});
+        Bus.NoteRetrigger[0] = true;
+    };
+    Machine_Run();
+    Cpu_TraceHook = nullptr;
+    const std::vector<std::pair<int32_t, int32_t>> expected = {{0, 1}, {0, 132}, {1, 1}, {1, 132}};
+    EXPECT_EQ(taken, expected);
 }
 
 TEST(MachineLoop, NmiOnlyWhenEnabledAtTheEndOfScanline240) {
@@ -110,11 +158,12 @@ TEST(MachineLoop, NmiOnlyWhenEnabledAtTheEndOfScanline240) {
     EXPECT_LT(Cpu.RegPC, 0xD000);
     EXPECT_EQ(Machine.FrameCount, 1);
 
-    // Still enabled at the end of scanline 240 of the next frame: taken, and its
-    // 7 cycles count toward scanline 241.
+    // Still enabled at the end of scanline 240 of the next frame: taken, even
+    // with I set, and its 7 cycles count toward scanline 241.
     Shell.EmulationRunning = true;
+    Cpu.RegP |= FlagI;
     Cpu_TraceHook = [] {
-        if (Cpu.RegPC >= 0xD000) Shell.EmulationRunning = false;
+        if (Cpu.RegPC >= 0xD000 || Machine.FrameCount == 2) Shell.EmulationRunning = false;
     };
     Machine_Run();
     Cpu_TraceHook = nullptr;
@@ -137,24 +186,33 @@ TEST(MachineLoop, FrameCountWrapsAt1024) {
 TEST(MachineLoop, PacingSleepsUpTo18MsAndNeverCatchesUp) {
     struct Case {
         const char* name;
-        uint32_t start, frameCost;
-        uint32_t expectedSleep;  // 0: no sleep
+        uint32_t start;
+        std::vector<uint32_t> frameCosts;  // each frame's work in ms, up to its window turn
+        std::vector<uint32_t> sleeps;
     };
     const Case cases[] = {
-        {"short frame", 1000, 5, 13},
-        {"exactly 18 ms", 1000, 18, 0},
-        {"slow frame", 1000, 25, 0},
-        {"clock wraps past 2^32", 0xFFFFFFF0u, 5, 13},
+        {"short frames", 1000, {5, 5, 5, 5}, {13, 13, 13, 13}},
+        {"exactly 18 ms", 1000, {18, 18}, {}},
+        {"a slow frame is not made good by the frames after it", 1000, {25, 5, 12}, {13, 6}},
+        {"a frame whose interval crosses the clock's wrap", 0xFFFFFFFEu, {5, 5}, {13, 13}},
+        {"a slow frame across the wrap", 0xFFFFFFF0u, {30, 5}, {13}},
     };
+    static std::vector<uint32_t> costs;
     for (const Case& c : cases) {
         PowerOnWithProgram({0x4C, 0x00, 0xC0});
+        costs = c.frameCosts;
         Double.NowMs = c.start;
-        Double.FrameCostMs = c.frameCost;
-        Machine_StartClock();
-        for (int i = 0; i < 4; ++i) Machine_RunFrame();
-        std::vector<uint32_t> expected;
-        if (c.expectedSleep) expected.assign(4, c.expectedSleep);
-        EXPECT_EQ(Double.Sleeps, expected) << c.name;
+        Double.FrameCostMs = costs[0];
+        Double.FrameHook = [] {
+            size_t frame = static_cast<size_t>(Double.DoEventsCount);
+            if (frame < costs.size()) {
+                Double.FrameCostMs = costs[frame];  // the next frame's
+            } else {
+                Shell.EmulationRunning = false;  // after this frame end's pacing
+            }
+        };
+        Machine_Run();
+        EXPECT_EQ(Double.Sleeps, c.sleeps) << c.name;
     }
 }
 

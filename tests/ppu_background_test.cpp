@@ -64,6 +64,23 @@ TEST(PpuBackground, ScrollCases) {
          0,
          0,
          {{0, 1}, {1, 16}, {8, 5}, {247, 16}, {248, 3}, {255, 3}}},
+        {"ScrollX 19 (coarse 2, fine 3): table B's whole tiles at 237-252, its part tile after",
+         [] { PpuSetScroll(19, 0); },
+         0,
+         0,
+         {{0, 16},
+          {4, 16},
+          {5, 5},
+          {13, 1},
+          {229, 1},
+          {236, 16},
+          {237, 3},
+          {244, 3},
+          {245, 1},
+          {246, 16},
+          {252, 16},
+          {253, 5},
+          {254, 16}}},
         {"ScrollY 16 at line 230 reaches row 0 of the table below",
          [] { PpuSetScroll(0, 16); },
          0,
@@ -136,8 +153,9 @@ TEST(PpuBackground, ScanlineEventsOutsideDrawing) {
     EXPECT_EQ(Render.IndexFrame[240 * 256], 0x55);  // the spare row is never touched
     EXPECT_EQ(Ppu.PpuStatus, 0);
 
+    Ppu.PpuStatus = 0x40;  // a sprite-0 hit earlier in the frame survives
     Ppu_DrawScanline(239);
-    EXPECT_EQ(Ppu.PpuStatus, 0x80);
+    EXPECT_EQ(Ppu.PpuStatus, 0xC0);
 
     std::memset(Render.IndexFrame, 0x55, FramePixels);
     Ppu.MirrorMap[0] = Ppu.MirrorMap[3] = 7;

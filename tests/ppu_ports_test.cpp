@@ -40,6 +40,12 @@ TEST(PpuPorts, PortsWithoutAValueReturnTheLatchAndMirrorEvery8) {
     EXPECT_EQ(Ppu.PpuMask, 0x1E);
     for (int32_t a : {0x2000, 0x2001, 0x2005, 0x2006, 0x3FFE}) EXPECT_EQ(Bus_Read(a), 0x1E) << a;
     EXPECT_EQ(Bus_Read(0x2003), 0);
+    // Every port write lands in the latch, even one to the status port, which
+    // changes nothing else.
+    Ppu.PpuStatus = 0x40;
+    Bus_Write(0x200A, 0x07);  // $2002
+    EXPECT_EQ(Ppu.PpuStatus, 0x40);
+    EXPECT_EQ(Bus_Read(0x2000), 0x07);
 }
 
 TEST(PpuPorts, SpriteMemoryPortsReadOneBehind) {
@@ -78,6 +84,44 @@ TEST(PpuPorts, DataWriteResetsTheToggleAndReadDoesNot) {
     Bus_Read(0x2007);
     Bus_Write(0x2006, 0x10);  // still the second write of the pair
     EXPECT_EQ(Ppu.VramAddr, 0x2310);
+}
+
+TEST(PpuPorts, ScrollAndAddressWritesShareOneToggle) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int32_t, uint8_t>> writes;
+        int32_t vramAddr, scrollX, scrollY;
+        bool firstWrite;
+    };
+    // Before each case: VramAddr $0000, scroll (0, 0), a first write next.
+    const Case cases[] = {
+        {"$2005 then $2006: the $2006 write is the second of the pair",
+         {{0x2005, 0x13}, {0x2006, 0x21}},
+         0x0021,
+         0x13,
+         0,
+         true},
+        {"$2006 then $2005: the $2005 write sets ScrollY",
+         {{0x2006, 0x21}, {0x2005, 0x30}},
+         0x2100,
+         0,
+         0x30,
+         true},
+        {"$2005, $2006, $2006: the third write starts a new pair",
+         {{0x2005, 0x13}, {0x2006, 0x21}, {0x2006, 0x08}},
+         0x0821,
+         0x13,
+         0,
+         false},
+    };
+    for (const Case& c : cases) {
+        PpuPowerOn();
+        for (auto [address, value] : c.writes) Bus_Write(address, value);
+        EXPECT_EQ(Ppu.VramAddr, c.vramAddr) << c.name;
+        EXPECT_EQ(Ppu.ScrollX, c.scrollX) << c.name;
+        EXPECT_EQ(Ppu.ScrollY, c.scrollY) << c.name;
+        EXPECT_EQ(Ppu.FirstWrite, c.firstWrite) << c.name;
+    }
 }
 
 TEST(PpuPorts, AddressStepAndWrap) {
@@ -142,6 +186,7 @@ TEST(PpuPorts, AddressWritesSetTheScrollWhenSpritesAreOn) {
     // FineX is 5 from the $2005 write; the scroll before the pair is (0x2D, 40).
     const Case cases[] = {
         {0x10, 100, 0x20, 0x00, 5, 2 - 100}, {0x10, 250, 0x20, 0x00, 5, 2},
+        {0x10, 239, 0x20, 0x00, 5, 2 - 239}, {0x10, 240, 0x20, 0x00, 5, 2},
         {0x10, 250, 0x23, 0xE0, 5, 250},     {0x10, 0, 0x73, 0xBF, 0xFD, 0xE8 | 3},
         {0x00, 100, 0x20, 0x00, 0x2D, 40},
     };
@@ -153,8 +198,8 @@ TEST(PpuPorts, AddressWritesSetTheScrollWhenSpritesAreOn) {
         Machine.CurrentScanline = c.scanline;
         Bus_Write(0x2006, c.hi);
         Bus_Write(0x2006, c.lo);
-        EXPECT_EQ(Ppu.ScrollX, c.scrollX) << int(c.hi) << " " << int(c.lo);
-        EXPECT_EQ(Ppu.ScrollY, c.scrollY) << int(c.hi) << " " << int(c.lo);
+        EXPECT_EQ(Ppu.ScrollX, c.scrollX) << int(c.hi) << " " << int(c.lo) << " at " << c.scanline;
+        EXPECT_EQ(Ppu.ScrollY, c.scrollY) << int(c.hi) << " " << int(c.lo) << " at " << c.scanline;
         EXPECT_EQ(Ppu.VramAddr, ((c.hi & 0x3F) << 8) | c.lo);
     }
 }

@@ -16,7 +16,8 @@ struct Sprite {
 
 // Background: a solid colour-3 tile at row 2, column 2 (screen 16-23, 16-23).
 // Sprite tiles in the first table: 4 has one pixel per row at position r,
-// colour 3 on row 0 and 1 below; 5 is solid colour 1; 6 solid colour 2.
+// colour 3 on row 0 and 1 below; 5 is solid colour 1; 6 solid colour 2; 7 has
+// only its leftmost pixel, colour 1.
 void SetUpScene(uint8_t mask, uint8_t ctrl, const std::vector<Sprite>& sprites) {
     PpuPowerOn();
     VramTile(
@@ -27,6 +28,8 @@ void SetUpScene(uint8_t mask, uint8_t ctrl, const std::vector<Sprite>& sprites) 
         0, 5, [](int) { return 0xFF; }, [](int) { return 0; });
     VramTile(
         0, 6, [](int) { return 0; }, [](int) { return 0xFF; });
+    VramTile(
+        0, 7, [](int) { return 0x80; }, [](int) { return 0; });
     VramWrite(0x2000 + 2 * 32 + 2, {3});
     for (int i = 0; i < 256; ++i) Bus.WorkRam[0x200 + i] = 0xFF;  // all off screen
     for (const Sprite& s : sprites) {
@@ -108,13 +111,18 @@ TEST(PpuSprites, PriorityAgainstBackgroundAndLowerSprites) {
     SetUpScene(0x10, 0,
                {{3, 15, 5, 0x20, 16},    // behind, over the opaque tile at 16-23
                 {5, 15, 6, 0x01, 20},    // in front, partly under sprite 3
-                {7, 15, 5, 0x20, 40}});  // behind, over the backdrop
+                {7, 15, 5, 0x20, 40},    // behind, over the backdrop
+                {8, 15, 4, 0x00, 60},    // one opaque pixel a row, at X + row
+                {9, 15, 6, 0x01, 60}});  // under sprite 8, shows where 8 is transparent
     DrawFrame();
     for (int y : {16, 23}) {
         for (int x = 16; x < 24; ++x) EXPECT_EQ(At(x, y), 3) << x;  // sprite 3 claims, hidden
         for (int x = 24; x < 28; ++x) EXPECT_EQ(At(x, y), 22) << x;
         EXPECT_EQ(At(40, y), 17);
     }
+    for (int r = 0; r < 8; ++r)
+        for (int x = 60; x < 68; ++x)
+            EXPECT_EQ(At(x, 16 + r), x == 60 + r ? (r == 0 ? 19 : 17) : 22) << x << " row " << r;
 }
 
 TEST(PpuSprites, PlacementAndClipping) {
@@ -206,6 +214,14 @@ TEST(PpuSprites, SpriteZeroHit) {
          250,
          16,
          16},
+        {"only transparent pixels over the opaque tile: hit only on its last row",
+         0x10,
+         0,
+         {0, 15, 7, 0, 12},
+         24,
+         12,
+         16,
+         17},
         {"dropped left of the limit: no hit", 0x10, 0, {0, 15, 5, 0, 5}, -1, 5, 16, 16},
         {"sprites off: no hit", 0x08, 0, {0, 15, 5, 0, 20}, -1, 20, 16, 3},
     };
@@ -218,5 +234,101 @@ TEST(PpuSprites, SpriteZeroHit) {
         }
         EXPECT_EQ(firstHit, c.firstHitCall) << c.name;
         EXPECT_EQ(At(c.pixelX, c.pixelY), c.pixelValue) << c.name;
+    }
+}
+
+TEST(PpuSprites, PatternTableOfSmallAndTallSprites) {
+    // Tile $24 is colour 1 in the first table and colour 2 in the second; $25
+    // is blank in both. 8x8 sprites take the table from PpuCtrl bit 3, 8x16
+    // sprites from bit 0 of their tile number alone.
+    struct Case {
+        uint8_t ctrl, tile;
+        int value;
+    };
+    const Case cases[] = {
+        {0x00, 0x24, 17}, {0x08, 0x24, 18}, {0x20, 0x24, 17},
+        {0x28, 0x24, 17}, {0x20, 0x25, 18}, {0x28, 0x25, 18},
+    };
+    for (const Case& c : cases) {
+        SetUpScene(0x10, c.ctrl, {{1, 49, c.tile, 0, 100}});
+        VramTile(
+            0, 0x24, [](int) { return 0xFF; }, [](int) { return 0; });
+        VramTile(
+            0x1000, 0x24, [](int) { return 0; }, [](int) { return 0xFF; });
+        PpuSetScroll(0, 0);  // the $2006 writes above moved it
+        DrawFrame();
+        EXPECT_EQ(At(100, 50), c.value) << int(c.ctrl) << " " << int(c.tile);
+    }
+}
+
+TEST(PpuSprites, EverySpriteOnARowIsDrawn) {
+    // Twenty sprites share rows 101-108: there is no limit per row.
+    std::vector<Sprite> sprites;
+    for (int n = 0; n < 20; ++n)
+        sprites.push_back({n + 10, 100, 5, 0, static_cast<uint8_t>(8 + n * 12)});
+    SetUpScene(0x10, 0, sprites);
+    DrawFrame();
+    for (int n = 0; n < 20; ++n)
+        for (int c = 0; c < 8; ++c) EXPECT_EQ(At(8 + n * 12 + c, 104), 17) << n << " " << c;
+}
+
+// The renderer built a second time without SSE2, under this name (see
+// tests/CMakeLists.txt): the plain path of the sprite-row test.
+void Ppu_DrawSpritesPlain(int32_t line);
+
+TEST(PpuSprites, PlainPathDrawsWhatTheSse2PathDraws) {
+    struct Case {
+        const char* name;
+        uint8_t mask, ctrl;
+        std::vector<Sprite> sprites;
+    };
+    std::vector<Sprite> all;
+    for (int n = 0; n < 64; ++n)
+        all.push_back({n, static_cast<uint8_t>(n * 4 + 1), static_cast<uint8_t>(4 + n % 4),
+                       static_cast<uint8_t>(n * 0x25), static_cast<uint8_t>(n * 7)});
+    const Case cases[] = {
+        {"8x8 at the edges of the rows and columns",
+         0x18,
+         0,
+         {{0, 0, 5, 0, 0},
+          {1, 237, 4, 0x41, 100},
+          {2, 15, 4, 0x20, 16},
+          {3, 238, 5, 0, 30},
+          {4, 254, 5, 0, 40},
+          {5, 255, 6, 0, 50},
+          {6, 100, 7, 0x80, 247},
+          {7, 100, 5, 0, 248}}},
+        {"8x16, flipped and behind",
+         0x18,
+         0x20,
+         {{0, 9, 0x25, 0x80, 50}, {1, 15, 4, 0xE0, 16}, {2, 230, 5, 0, 60}, {63, 0, 6, 0x43, 8}}},
+        {"all sixty-four, left limit on", 0x10, 0, all},
+        {"all sixty-four, 8x16", 0x18, 0x20, all},
+    };
+    for (const Case& c : cases) {
+        SetUpScene(c.mask & ~0x10, c.ctrl, c.sprites);
+        DrawFrame();  // the background alone
+        std::vector<uint8_t> background(Render.IndexFrame, Render.IndexFrame + FramePixels);
+        Bus_Write(0x2001, c.mask);
+        int rowsWithSprites = 0;
+        for (int line = -1; line < 240; ++line) {
+            uint8_t status[2];
+            std::vector<uint8_t> rows[2];
+            for (int path = 0; path < 2; ++path) {
+                std::copy(background.begin(), background.end(), Render.IndexFrame);
+                Ppu.PpuStatus = 0;
+                if (path == 0) {
+                    Ppu_DrawSprites(line);
+                } else {
+                    Ppu_DrawSpritesPlain(line);
+                }
+                status[path] = Ppu.PpuStatus;
+                rows[path].assign(Render.IndexFrame, Render.IndexFrame + FramePixels);
+            }
+            EXPECT_EQ(rows[1], rows[0]) << c.name << ", line " << line;
+            EXPECT_EQ(status[1], status[0]) << c.name << ", line " << line;
+            if (rows[0] != background) ++rowsWithSprites;
+        }
+        EXPECT_GT(rowsWithSprites, 8) << c.name;
     }
 }

@@ -24,19 +24,30 @@ void CloseAfterTwoFrames() {
 
 }  // namespace
 
-TEST(Shell, InstructionTextIsExact) {
-    EXPECT_STREQ(InstructionText,
-                 "\r\n\r\n        F2 starts new game\r\n"
-                 "        Cursor keys to move ship, CTRL to fire\r\n"
-                 "        ESC key to quit\r\n\r\n"
-                 "Support for 4 button gamepad too...");
-    EXPECT_STREQ(WindowTitle, "Quorix");
+TEST(Shell, TheInstructionBoxShowsTheExactText) {
+    ResetAllModules();
+    Double.CloseAtNextDoEvents = true;  // ends start-up at step 18
+    Form_Load();
+    EXPECT_EQ(Double.MessageText,
+              "\r\n\r\n        F2 starts new game\r\n"
+              "        Cursor keys to move ship, CTRL to fire\r\n"
+              "        ESC key to quit\r\n\r\n"
+              "Support for 4 button gamepad too...");
+    EXPECT_EQ(Double.MessageTitle, "Quorix");
 }
 
 TEST(Shell, StartUpLaysOutTheWindowAndRunsUntilClosed) {
     ResetAllModules();
-    Double.FrameHook = CloseAfterTwoFrames;
+    static bool firstWriteAtStep18;
+    firstWriteAtStep18 = false;
+    Double.FrameHook = [] {
+        // Step 18's window turn comes before the loop: the picture processor's
+        // toggle is already set.
+        if (Double.DoEventsCount == 1) firstWriteAtStep18 = Ppu.FirstWrite;
+        CloseAfterTwoFrames();
+    };
     Form_Load();
+    EXPECT_TRUE(firstWriteAtStep18);
 
     EXPECT_EQ(Double.Calls.front(), "MessageBox");
     int show = IndexOf("Window_Show 286 349");
