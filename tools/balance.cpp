@@ -239,29 +239,20 @@ void SetHitBoxes() {
 
 // --- The machine ------------------------------------------------------------------
 
-enum PadKey : uint8_t { PadF2 = 1, PadLeft = 2, PadRight = 4, PadFire = 8 };
-
-void OnFrameEnd() {
-    Shell.EmulationRunning = false;
-}
-
 // Powers the machine on and runs it to the end of the first frame.
 void PowerOn() {
     Double.RecordCalls = false;
     Double.JoystickPresent = false;
-    Double.FrameHook = OnFrameEnd;
-    Form_Load();
+    Form_StartUp();
+    Machine_StartClock();
+    Machine_RunFrame();
 }
 
 // Holds the keys and runs one frame: the keys are polled at its end. The only
 // place that drives the machine after power-on.
-void StepFrame(uint8_t keys) {
-    Double.Held[VK_F2] = keys & PadF2;
-    Double.Held[VK_LEFT] = keys & PadLeft;
-    Double.Held[VK_RIGHT] = keys & PadRight;
-    Double.Held[VK_CONTROL] = keys & PadFire;
-    Shell.EmulationRunning = true;
-    Machine_Run();
+void StepFrame(uint16_t keys) {
+    Double_HoldKeys(keys);
+    Machine_RunFrame();
 }
 
 // --- Random numbers (xorshift64*) ---------------------------------------------------
@@ -616,11 +607,11 @@ uint8_t Decide() {
         }
     }
     P.LastDir = dir;
-    uint8_t keys = dir > 0 ? PadRight : dir < 0 ? PadLeft : 0;
+    uint8_t keys = dir > 0 ? KeyRight : dir < 0 ? KeyLeft : 0;
 
     bool fire = lined && ShotFree(Seen(seenAgo)) && P.Frame >= P.FirePauseUntil;
     if (fire && !P.FireHeld) {
-        keys |= PadFire;
+        keys |= KeyCtrl;
         P.FireHeld = true;
     } else {
         P.FireHeld = false;
@@ -696,7 +687,7 @@ void PlayGame(const Skill& level, int32_t seed, int32_t maxFrames, GameResult* o
     // a while on the title, then F2
     int idle = P.R.Range(30, 400);
     for (int i = 0; i < idle; ++i) StepFrame(0);
-    StepFrame(PadF2);
+    StepFrame(KeyF2);
     int guard = 0;
     while (Bus.WorkRam[ZpMode] != 1 || Bus.WorkRam[ZpDemo] != 0) {
         StepFrame(0);
