@@ -41,12 +41,16 @@ box_geometry() {
     BOX_W=$(awk '/Width:/ { print $NF }' <<<"$info")
     BOX_H=$(awk '/Height:/ { print $NF }' <<<"$info")
 }
-# The game window follows the box, and Escape ends the program.
+# The game window follows the box and is spread over the screen (start-up has
+# loaded the soundfont by then); Escape ends the program.
 game_follows() {
     wait_for 10 gone "$BOX" >/dev/null || fail "$1 did not dismiss the instruction box"
-    local found
+    local found win
     found=$(wait_for 10 game_window) || fail "no game window after $1"
-    echo "$1 dismissed the box; the game window ${found%% *} followed"
+    win=${found%% *}
+    wait_for 10 sh -c "xwininfo -id $win | grep -q 'geometry 1024x768+0+0' && echo y" >/dev/null ||
+        fail "the game window never covered the screen"
+    echo "$1 dismissed the box; the game window $win followed"
 }
 escape_ends() {
     key mousemove 512 384 && key key Escape
