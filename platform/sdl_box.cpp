@@ -247,26 +247,27 @@ bool DismissKey(SDL_Scancode key) {
            key == SDL_SCANCODE_ESCAPE || key == SDL_SCANCODE_SPACE;
 }
 
-// A key held down since before the box first shows up here as the window
-// system's auto-repeat, which SDL reports as a fresh press followed by
-// repeats a repeat interval apart (tens of milliseconds); a key pressed while
-// the box is up repeats only after the repeat delay (a good part of a second).
-constexpr Uint32 HeldBeforeMs = 100;
-
 }  // namespace
 
 bool SdlBox_Show(const char* text, const char* title) {
     SDL_DisplayMode mode = {};
     if (SDL_GetDesktopDisplayMode(0, &mode) != 0) mode.w = 1024, mode.h = 768;
     BoxLayout layout = Box_Layout(text, mode.w, mode.h);
+    // The window system's own image for the pixels: a window surface made
+    // through a renderer would have SDL replace the window with an OpenGL one.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Window* window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          layout.Width, layout.Height, SDL_WINDOW_SHOWN);
+                                          layout.Width, layout.Height, SDL_WINDOW_HIDDEN);
     if (!window) return false;
+    if (!SDL_GetWindowSurface(window)) {
+        SDL_DestroyWindow(window);
+        return false;
+    }
+    SDL_ShowWindow(window);
     SDL_RaiseWindow(window);
     bool held = false;     // the left button went down on OK and is still down
     bool pressed = false;  // ... and the pointer is over OK
     SDL_Scancode armed = SDL_SCANCODE_UNKNOWN;
-    Uint32 armedAt = 0;
     Paint(window, text, layout, pressed);
     for (bool done = false; !done;) {
         SDL_Event event;
@@ -278,22 +279,24 @@ bool SdlBox_Show(const char* text, const char* title) {
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) done = true;
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
                     Paint(window, text, layout, pressed);
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) armed = SDL_SCANCODE_UNKNOWN;
                 break;
-            // A key counts when it goes up after going down here: a key still held
-            // from before the box (the Return that started the program) does
-            // not dismiss it, and the key is up again when the game starts.
+            // A key counts when it goes up after going down here, and no
+            // auto-repeat came between: a key held down since before the box
+            // (the Return that started the program) first shows up as the window
+            // system's auto-repeat, which SDL reports as a fresh press followed
+            // by repeats. The key is up again when the game starts. SDL also
+            // lets go of every key when the window loses the keyboard; that
+            // does not count either.
             case SDL_KEYDOWN: {
                 SDL_Scancode key = event.key.keysym.scancode;
-                if (!event.key.repeat && DismissKey(key)) {
-                    armed = key;
-                    armedAt = event.key.timestamp;
-                } else if (key == armed && event.key.timestamp - armedAt < HeldBeforeMs) {
-                    armed = SDL_SCANCODE_UNKNOWN;
-                }
+                if (!event.key.repeat && DismissKey(key)) armed = key;
+                if (event.key.repeat && key == armed) armed = SDL_SCANCODE_UNKNOWN;
                 break;
             }
             case SDL_KEYUP:
-                if (armed != SDL_SCANCODE_UNKNOWN && event.key.keysym.scancode == armed)
+                if (armed != SDL_SCANCODE_UNKNOWN && event.key.keysym.scancode == armed &&
+                    SDL_GetKeyboardFocus() == window)
                     done = true;
                 break;
             case SDL_MOUSEBUTTONDOWN:

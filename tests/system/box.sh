@@ -45,11 +45,9 @@ box_geometry() {
 # loaded the soundfont by then); Escape ends the program.
 game_follows() {
     wait_for 10 gone "$BOX" >/dev/null || fail "$1 did not dismiss the instruction box"
-    local found win
-    found=$(wait_for 10 game_window) || fail "no game window after $1"
-    win=${found%% *}
-    wait_for 10 sh -c "xwininfo -id $win | grep -q 'geometry 1024x768+0+0' && echo y" >/dev/null ||
-        fail "the game window never covered the screen"
+    local win
+    wait_for 10 game_window >/dev/null || fail "no game window after $1"
+    win=$(wait_for 10 full_window) || fail "the game window never covered the screen"
     echo "$1 dismissed the box; the game window $win followed"
 }
 escape_ends() {

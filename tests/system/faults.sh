@@ -39,11 +39,8 @@ dismiss_box() {
 }
 # Sets WIN to the game window once it covers the screen.
 playing_window() {
-    local found
-    found=$(wait_for 10 game_window) || fail "no game window"
-    WIN=${found%% *}
-    wait_for 10 sh -c "xwininfo -id $WIN | grep -q 'geometry 1024x768+0+0' && echo y" >/dev/null ||
-        fail "the window never covered the screen"
+    wait_for 10 game_window >/dev/null || fail "no game window"
+    WIN=$(wait_for 10 full_window) || fail "the game window never covered the screen"
 }
 # The picture is not all black: the game draws (within ten seconds).
 lit() {

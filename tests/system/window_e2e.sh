@@ -30,11 +30,10 @@ PID=$!
 
 wait_box
 key key --window "$BOX" Return
-found=$(wait_for 10 game_window) || fail "no game window"
-win=${found%% *}
-geometry=$(wait_for 5 sh -c "xwininfo -id $win | awk '/-geometry/ { print \$2 }' | grep -x '1024x768+0+0'") ||
-    fail "the window does not cover the 1024x768 screen: $(xwininfo -id "$win" | awk '/-geometry/ { print $2 }')"
-echo "window $win covers the screen ($geometry)"
+wait_for 10 game_window >/dev/null || fail "no game window"
+win=$(wait_for 10 full_window) ||
+    fail "the window does not cover the 1024x768 screen: $(game_window)"
+echo "window $win covers the screen (1024x768+0+0)"
 key mousemove 512 384
 sleep 1
 

@@ -65,6 +65,9 @@ quorix_windows() { xwininfo -root -tree | awk '$2 == "\"Quorix\":" { print $1, $
 box_window() { quorix_windows | awk 'NR == 1 { print $1 }'; }
 BOX=
 game_window() { quorix_windows | awk -v box="$BOX" -v other="${1:-}" '$1 != box && $1 != other { print; exit }'; }
+# The game window once it covers the screen (SDL may replace the window it
+# first shows with another one when it makes the renderer).
+full_window() { quorix_windows | awk -v box="$BOX" '$1 != box && $2 == "1024x768+0+0" { print $1; exit }'; }
 # Waits for the instruction box; sets BOX.
 wait_box() { BOX=$(wait_for 10 box_window) || fail "no instruction box"; }
 gone() { xwininfo -id "$1" >/dev/null 2>&1 || echo gone; }
