@@ -21,3 +21,33 @@ void SdlInput_HandleEvent(const SDL_Event& event);
 // Draws the window: black background, Image1, then the frame texture.
 void SdlVideo_Repaint();
 void SdlVideo_Shutdown();
+
+// The instruction box (platform/sdl_box.cpp). Sizes in font pixels; the box
+// shows them at Scale screen pixels each.
+constexpr int BoxFontRows = 12;  // glyph rows of the font sheet, eight glyphs each
+constexpr int BoxMaxLines = 16;
+constexpr int BoxMaxColumns = 64;
+constexpr int BoxMargin = 12;
+constexpr int BoxLinePitch = 10;
+constexpr int BoxButtonWidth = 64;
+constexpr int BoxButtonHeight = 22;
+
+struct BoxLayout {
+    int Scale = 1;
+    int Width = 0;  // the window's client area, in screen pixels
+    int Height = 0;
+    int Lines = 0;
+    SDL_Rect Button = {0, 0, 0, 0};  // the OK button, in window pixels
+};
+
+// Whether pixel (x, y) of character c's 8 x 8 glyph is ink; characters outside
+// printable ASCII show as '?'.
+bool Box_GlyphPixel(char c, int x, int y);
+// Sizes the box for the text (lines broken at LF or CR LF) on a screen of the
+// given size.
+BoxLayout Box_Layout(const char* text, int screenWidth, int screenHeight);
+// Draws the box into Width x Height 0xAARRGGBB pixels, the button up or held down.
+void Box_Draw(const char* text, const BoxLayout& layout, bool pressed, uint32_t* pixels);
+// Shows the box, centred, until it is dismissed; false when its window could
+// not be made.
+bool SdlBox_Show(const char* text, const char* title);

@@ -1,4 +1,4 @@
-// The window system over SDL2: the instruction box, the one borderless window,
+// The window system over SDL2: the one borderless window,
 // its picture area, the message step, the clock and the sleep.
 #include <cstdio>
 #include <cstdlib>
@@ -74,16 +74,9 @@ SDL_Cursor* MakeBlankCursor() {
 
 void MessageBox(const char* text, const char* title) {
     if (NoDisplayNamed()) return;  // nowhere to show it; the window step reports that
-    PreferNamedDisplay();
-    // The toolkit breaks lines at LF alone.
-    std::string shown;
-    for (const char* p = text; *p; ++p)
-        if (*p != '\r') shown += *p;
-    SDL_MessageBoxButtonData ok = {
-        SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"};
-    SDL_MessageBoxData box = {0, nullptr, title, shown.c_str(), 1, &ok, nullptr};
-    int pressed = 0;
-    SDL_ShowMessageBox(&box, &pressed);
+    EnsureVideo();
+    if (!SdlBox_Show(text, title))
+        std::fprintf(stderr, "quorix: cannot show the instruction box: %s\n", SDL_GetError());
 }
 
 void Window_Show(int widthPx, int heightPx) {

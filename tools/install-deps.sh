@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what Quorix needs to build, test and run on Debian 12, skipping what
-# is already there. Run as root.
+# is already there; complete on a minimal Debian 12 (tools/fresh-check.sh proves
+# it). Run as root.
 set -euo pipefail
 
 packages=(
@@ -9,7 +10,7 @@ packages=(
     cc65
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    xvfb xdotool x11-utils imagemagick
+    libx11-dev xvfb xdotool x11-utils imagemagick
     desktop-file-utils dpkg-dev file
 )
 # The Windows build and its tests under Wine (.ci/windows.sh, run by the test

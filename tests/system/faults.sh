@@ -6,24 +6,25 @@
 #   faults.sh close-box      PROGRAM WM_CLOSE   closing the instruction box starts the game
 #   faults.sh close-startup  PROGRAM WM_CLOSE   a close while starting up: status 0, no play
 #   faults.sh close-play     PROGRAM WM_CLOSE   a close during play: status 0 within 2 s
-set -euo pipefail
 here=$(dirname "$0")
 case_name=$1
 program=$2
 wm_close=${3:-}
-source "$here/xsession.sh"
 # Seconds a close may take to end the program (more under the sanitizers).
 exit_seconds=${QUORIX_EXIT_SECONDS:-2}
 
 work=$(mktemp -d)
 PID=
+closer=
+fail() { echo "FAIL: $*"; [ -s "$work/err" ] && sed 's/^/  stderr: /' "$work/err"; exit 1; }
 cleanup() {
     if [ -n "$PID" ]; then kill "$PID" 2>/dev/null || true; fi
+    if [ -n "$closer" ]; then kill "$closer" 2>/dev/null || true; fi
     stop_xvfb
     rm -rf "$work"
 }
+source "$here/xsession.sh"
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; [ -s "$work/err" ] && sed 's/^/  stderr: /' "$work/err"; exit 1; }
 
 # Starts the program on the private server (with any command in front of it).
 launch() {
@@ -32,24 +33,22 @@ launch() {
     PID=$!
 }
 dismiss_box() {
-    local box
-    box=$(wait_for 10 box_window) || fail "no instruction box"
-    key key --window "$box" Return
+    wait_box
+    key key --window "$BOX" Return
+    wait_for 10 gone "$BOX" >/dev/null || fail "Return did not dismiss the instruction box"
 }
+# Sets WIN to the game window once it covers the screen.
 playing_window() {
-    local win geometry
-    read -r win geometry < <(wait_for 10 game_window) || fail "no game window"
-    wait_for 10 sh -c "xwininfo -id $win | grep -q 'geometry 1024x768+0+0' && echo y" >/dev/null ||
-        fail "the window never covered the screen"
-    echo "$win"
+    wait_for 10 game_window >/dev/null || fail "no game window"
+    WIN=$(wait_for 10 full_window) || fail "the game window never covered the screen"
 }
-# The picture is not all black: the game draws.
-picture_lit() {
-    shot "$work/shot.png"
-    local mean
-    mean=$(convert "$work/shot.png" -colorspace gray -format '%[fx:mean]' info:)
-    awk -v m="$mean" 'BEGIN { exit !(m > 0.005) }' || fail "the screen stays black"
+# The picture is not all black: the game draws (within ten seconds).
+lit() {
+    import -window root "$work/shot.png" 2>/dev/null || return 0
+    convert "$work/shot.png" -colorspace gray -format '%[fx:mean > 0.005 ? 1 : 0]' info: |
+        grep -x 1
 }
+picture_lit() { wait_for 10 lit >/dev/null || fail "the screen stays black"; }
 end_with() {  # end_with EXPECTED_STATUS SECONDS WHAT
     wait_exit "$PID" "$2"
     [ "$EXIT_STATUS" = timeout ] || PID=
@@ -86,8 +85,8 @@ no-audio | no-soundfont)
         launch unshare -m --propagation private sh -c "$hide \"\$0\""
     fi
     dismiss_box
-    playing_window >/dev/null
-    key mousemove 512 384 && key key F2 && sleep 1.5
+    playing_window
+    key mousemove 512 384 && key key F2
     picture_lit
     key key Escape
     end_with 0 "$exit_seconds" "Escape"
@@ -98,10 +97,10 @@ close-box)
     need Xvfb xdotool xwininfo import convert
     start_xvfb
     launch env SDL_AUDIODRIVER=dummy
-    box=$(wait_for 10 box_window) || fail "no instruction box"
-    "$wm_close" "$box"
-    playing_window >/dev/null
-    sleep 1
+    wait_box
+    "$wm_close" "$BOX" || fail "could not send the close to the box"
+    wait_for 10 gone "$BOX" >/dev/null || fail "closing the instruction box did not dismiss it"
+    playing_window
     picture_lit
     key mousemove 512 384 && key key Escape
     end_with 0 "$exit_seconds" "Escape"
@@ -112,25 +111,30 @@ close-startup)
     start_xvfb
     # The close goes out the moment the window is mapped, while start-up is
     # still loading the soundfont and building tables: start-up's one window
-    # turn sees it and the machine loop is never entered.
-    "$wm_close" --first quorix >"$work/size" &
-    closer=$!
+    # turn sees it and the machine loop is never entered. The instruction box
+    # has the same class and title: watch only from when it is up.
     launch env SDL_AUDIODRIVER=dummy
-    dismiss_box
-    wait "$closer" || fail "could not send the close"
+    wait_box
+    "$wm_close" --first quorix Quorix >"$work/size" &
+    closer=$!
+    wait_for 10 grep -x watching "$work/size" >/dev/null || fail "wm_close does not watch the display"
+    key key --window "$BOX" Return
+    wait_exit "$closer" 15
+    [ "$EXIT_STATUS" = timeout ] || closer=
+    [ "$EXIT_STATUS" = 0 ] || fail "could not send the close to the game window: $EXIT_STATUS"
     end_with 0 5 "closed while starting up"
     quiet
-    echo "closed during start-up, at window size $(cat "$work/size"): status 0"
+    echo "closed during start-up, at window size $(sed -n 2p "$work/size"): status 0"
     ;;
 close-play)
     need Xvfb xdotool xwininfo import convert
     start_xvfb
     launch env SDL_AUDIODRIVER=dummy
     dismiss_box
-    win=$(playing_window)
-    key mousemove 512 384 && key key F2 && sleep 1
+    playing_window
+    key mousemove 512 384 && key key F2
     picture_lit
-    "$wm_close" "$win"
+    "$wm_close" "$WIN" || fail "could not send the close"
     end_with 0 "$exit_seconds" "closed during play"
     quiet
     echo "closed during play: status 0"

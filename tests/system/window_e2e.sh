@@ -4,37 +4,36 @@
 # the ship right, holding Control scores, Escape ends the program with status 0
 # within two seconds. Prints the program's CPU use over five seconds of play.
 #   window_e2e.sh QUORIX_EXECUTABLE [SHOT_DIR]
-set -euo pipefail
 here=$(dirname "$0")
 program=$1
 shots=${2:-}
-source "$here/xsession.sh"
 # Seconds a close may take to end the program (more under the sanitizers).
 exit_seconds=${QUORIX_EXIT_SECONDS:-2}
-need Xvfb xdotool xwininfo import convert compare
 
 work=$(mktemp -d)
 PID=
+fail() { echo "FAIL: $*"; [ -s "$work/err" ] && sed 's/^/  stderr: /' "$work/err"; exit 1; }
 cleanup() {
     if [ -n "$PID" ]; then kill "$PID" 2>/dev/null || true; fi
     stop_xvfb
     if [ -n "$shots" ]; then mkdir -p "$shots" && cp "$work"/*.png "$shots"/ 2>/dev/null || true; fi
     rm -rf "$work"
 }
+source "$here/xsession.sh"
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; [ -s "$work/err" ] && sed 's/^/  stderr: /' "$work/err"; exit 1; }
+need Xvfb xdotool xwininfo import convert compare
 
 start_xvfb
 unset SDL_VIDEODRIVER
 "$program" >"$work/out" 2>"$work/err" &
 PID=$!
 
-box=$(wait_for 10 box_window) || fail "no instruction box"
-key key --window "$box" Return
-read -r win geometry < <(wait_for 10 game_window) || fail "no game window"
-geometry=$(wait_for 5 sh -c "xwininfo -id $win | awk '/-geometry/ { print \$2 }' | grep -x '1024x768+0+0'") ||
-    fail "the window does not cover the 1024x768 screen: $(xwininfo -id "$win" | awk '/-geometry/ { print $2 }')"
-echo "window $win covers the screen ($geometry)"
+wait_box
+key key --window "$BOX" Return
+wait_for 10 game_window >/dev/null || fail "no game window"
+win=$(wait_for 10 full_window) ||
+    fail "the window does not cover the 1024x768 screen: $(game_window)"
+echo "window $win covers the screen (1024x768+0+0)"
 key mousemove 512 384
 sleep 1
 
@@ -61,12 +60,16 @@ sleep 1.5
 shot "$work/started.png" && frame_of "$work/started.png" "$work/started_frame.png"
 x0=$(ship_x "$work/started_frame.png")
 
+# The ship moves right while Right is held (looked at for up to ten seconds: a
+# loaded machine may run the game slower).
+moved_right() {
+    shot "$work/right.png" && frame_of "$work/right.png" "$work/right_frame.png"
+    x1=$(ship_x "$work/right_frame.png")
+    [ "$x1" -gt $((x0 + 16)) ] && echo "$x1"
+}
 key keydown Right
-sleep 1
-shot "$work/right.png" && frame_of "$work/right.png" "$work/right_frame.png"
-x1=$(ship_x "$work/right_frame.png")
+x1=$(wait_for 10 moved_right) || fail "the ship did not move right from column $x0"
 echo "ship column: $x0 after F2, $x1 after holding Right"
-[ "$x1" -gt $((x0 + 16)) ] || fail "the ship did not move right ($x0 -> $x1)"
 
 # Fire for five seconds, sweeping, and measure CPU use meanwhile.
 key keydown Control
@@ -79,9 +82,12 @@ c1=$(cpu) t1=$(date +%s%N)
 key keyup Right
 awk -v c="$((c1 - c0))" -v hz="$ticks" -v ns="$((t1 - t0))" \
     'BEGIN { printf "CPU use over %.1f s of play: %.1f%% of one core\n", ns / 1e9, 100 * c / hz / (ns / 1e9) }'
-shot "$work/fired.png" && frame_of "$work/fired.png" "$work/fired_frame.png"
+scored() {
+    shot "$work/fired.png" && frame_of "$work/fired.png" "$work/fired_frame.png"
+    score_differs "$work/started_frame.png" "$work/fired_frame.png" && echo y
+}
+wait_for 10 scored >/dev/null || fail "the score is still zero"
 key keyup Control
-score_differs "$work/started_frame.png" "$work/fired_frame.png" || fail "the score is still zero"
 echo "score changed after firing"
 
 key key Escape

@@ -1,17 +1,20 @@
 /* Asks an X window to close the way a window manager's close button does: a
  * WM_PROTOCOLS client message carrying WM_DELETE_WINDOW.
  *   wm_close WINDOW_ID      that window (decimal or 0x hex)
- *   wm_close --first CLASS  the first top-level window of that class to be
- *                           mapped from now on, as soon as it has stayed up
- *                           for 30 ms (a toolkit may replace a new window at
- *                           once); prints its size at that moment
+ *   wm_close --first CLASS TITLE
+ *                           the first top-level window of that class and title
+ *                           to be mapped from now on, as soon as it has stayed
+ *                           up for 30 ms (a toolkit may replace a new window at
+ *                           once; it may also map untitled helper windows of
+ *                           its own); prints "watching" once it watches, then
+ *                           the window's size at the moment of the close
  * DISPLAY names the server. */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <sys/select.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/select.h>
 
 static int SendClose(Display* display, Window window) {
     XEvent event;
@@ -34,19 +37,23 @@ static int IgnoreError(Display* display, XErrorEvent* error) {
     return 0;
 }
 
-static int HasClass(Display* display, Window window, const char* name) {
+static int HasClassAndTitle(Display* display, Window window, const char* name, const char* title) {
     XClassHint hint;
     if (!XGetClassHint(display, window, &hint)) return 0;
     int match = hint.res_class && strcmp(hint.res_class, name) == 0;
     XFree(hint.res_name);
     XFree(hint.res_class);
+    char* shown = NULL;
+    if (!XFetchName(display, window, &shown)) return 0;
+    match = match && shown && strcmp(shown, title) == 0;
+    XFree(shown);
     return match;
 }
 
 int main(int argc, char** argv) {
-    int first = argc == 3 && strcmp(argv[1], "--first") == 0;
+    int first = argc == 4 && strcmp(argv[1], "--first") == 0;
     if (argc != 2 && !first) {
-        fprintf(stderr, "usage: wm_close WINDOW_ID | --first CLASS\n");
+        fprintf(stderr, "usage: wm_close WINDOW_ID | --first CLASS TITLE\n");
         return 2;
     }
     Display* display = XOpenDisplay(NULL);
@@ -61,6 +68,8 @@ int main(int argc, char** argv) {
         XSetErrorHandler(IgnoreError);
         XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
         XSync(display, False);
+        printf("watching\n");
+        fflush(stdout);
         Window window = 0;
         for (;;) {
             if (window && !XPending(display)) {
@@ -72,7 +81,8 @@ int main(int argc, char** argv) {
             }
             XEvent event;
             XNextEvent(display, &event);
-            if (event.type == MapNotify && HasClass(display, event.xmap.window, argv[2]))
+            if (event.type == MapNotify &&
+                HasClassAndTitle(display, event.xmap.window, argv[2], argv[3]))
                 window = event.xmap.window;
             if (event.type == DestroyNotify && event.xdestroywindow.window == window) window = 0;
         }

@@ -1,5 +1,16 @@
 # Shared by the real-window tests: a private Xvfb and ways to find the
-# program's windows. Source it; it sets DISPLAY and stops the server on exit.
+# program's windows. Source it after defining fail(); it sets DISPLAY, and
+# stop_xvfb (call it from the EXIT trap) stops the server.
+#
+# Every step that can fail says so on its own FAIL: line. A command that fails
+# where none was expected still ends the script, but never silently: the ERR
+# trap names it (in the script's own shell only: a subshell's output may be
+# what the script is reading).
+set -Eeuo pipefail
+on_error() {
+    [ "$BASHPID" != "$$" ] || echo "FAIL: line $2 of $(basename "$0"): \"$3\" ended with status $1"
+}
+trap 'on_error $? $LINENO "$BASH_COMMAND"' ERR
 
 need() {
     for tool in "$@"; do
@@ -11,39 +22,55 @@ need() {
 }
 
 XVFB_PID=
+XVFB_DIR=
 stop_xvfb() {
     if [ -n "$XVFB_PID" ]; then
         kill "$XVFB_PID" 2>/dev/null || true
         wait "$XVFB_PID" 2>/dev/null || true
-    fi
-}
-
-# Xvfb on the first free display from :90, 1024 x 768.
-start_xvfb() {
-    local n
-    for n in $(seq 90 140); do
-        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-        XVFB_PID=$!
-        export DISPLAY=":$n"
-        local i
-        for i in $(seq 50); do
-            kill -0 "$XVFB_PID" 2>/dev/null || break  # the display was taken after all
-            xwininfo -root >/dev/null 2>&1 && sleep 0.2 && kill -0 "$XVFB_PID" 2>/dev/null && return 0
-            sleep 0.1
-        done
         XVFB_PID=
-    done
-    echo "FAIL: could not start Xvfb"
-    exit 1
+    fi
+    if [ -n "$XVFB_DIR" ]; then rm -rf "$XVFB_DIR"; fi
 }
 
-# Lines of "id geometry" for top-level windows titled "Quorix": the instruction
-# box has no class, the game window has class "quorix".
-box_window() { xwininfo -root -tree | awk '$2 == "\"Quorix\":" && $3 == "()" { print $1; exit }'; }
-game_window() {
-    xwininfo -root -tree | awk '$2 == "\"Quorix\":" && $3 == "(\"quorix\"" { print $1, $5; exit }'
+# A 1024 x 768 Xvfb on a display it picks itself (-displayfd: it writes the
+# number once it listens, so no other test can hold that display); no reset
+# when the last client leaves, which would drop a client connecting just then.
+# Returns once the server answers a request.
+start_xvfb() {
+    XVFB_DIR=$(mktemp -d)
+    : >"$XVFB_DIR/display"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+        3>"$XVFB_DIR/display" >"$XVFB_DIR/log" 2>&1 &
+    XVFB_PID=$!
+    local deadline=$((SECONDS + 30)) number=
+    while [ $SECONDS -lt $deadline ]; do
+        number=$(tr -dc 0-9 <"$XVFB_DIR/display")
+        [ -n "$number" ] && break
+        kill -0 "$XVFB_PID" 2>/dev/null || { sed 's/^/  Xvfb: /' "$XVFB_DIR/log"; fail "Xvfb ended at start-up"; }
+        sleep 0.05
+    done
+    [ -n "$number" ] || fail "Xvfb named no display within 30 s"
+    export DISPLAY=":$number"
+    while [ $SECONDS -lt $deadline ]; do
+        xwininfo -root >/dev/null 2>&1 && return 0
+        sleep 0.05
+    done
+    fail "Xvfb on $DISPLAY does not answer"
 }
+
+# Top-level windows titled "Quorix", as "id geometry"; the instruction box comes
+# first and is alone until it is dismissed. game_window leaves out the box
+# (BOX, once known) and any other window given.
+quorix_windows() { xwininfo -root -tree | awk '$2 == "\"Quorix\":" { print $1, $5 }'; }
+box_window() { quorix_windows | awk 'NR == 1 { print $1 }'; }
+BOX=
+game_window() { quorix_windows | awk -v box="$BOX" -v other="${1:-}" '$1 != box && $1 != other { print; exit }'; }
+# The game window once it covers the screen (SDL may replace the window it
+# first shows with another one when it makes the renderer).
+full_window() { quorix_windows | awk -v box="$BOX" '$1 != box && $2 == "1024x768+0+0" { print $1; exit }'; }
+# Waits for the instruction box; sets BOX.
+wait_box() { BOX=$(wait_for 10 box_window) || fail "no instruction box"; }
+gone() { xwininfo -id "$1" >/dev/null 2>&1 || echo gone; }
 
 # wait_for SECONDS COMMAND...: until the command prints something.
 wait_for() {
@@ -71,8 +98,8 @@ wait_exit() {
 }
 
 # Keys and screenshots; keys go to the window under the pointer.
-key() { xdotool "$@" 2>/dev/null; }
-shot() { import -window root "$1"; }
+key() { xdotool "$@" 2>/dev/null || fail "xdotool $*"; }
+shot() { import -window root "$1" || fail "no screenshot"; }
 
 # The game's 256 x 240 picture cut out of a 1024 x 768 screenshot: the picture
 # area is two thirds of the width and 1/1.1 of the height, centred.
