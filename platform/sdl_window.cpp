@@ -85,9 +85,9 @@ void Window_Show(int widthPx, int heightPx) {
         "Quorix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, widthPx, heightPx,
         SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_SHOWN);
     if (!Sdl.Window) FailNoWindow(SDL_GetError());
-    Sdl.Renderer = SDL_CreateRenderer(Sdl.Window, -1, 0);
-    if (!Sdl.Renderer) Sdl.Renderer = SDL_CreateRenderer(Sdl.Window, -1, SDL_RENDERER_SOFTWARE);
-    if (!Sdl.Renderer) FailNoWindow(SDL_GetError());
+    // No renderer here: the first repaint takes the window's own surface, or a
+    // renderer only where the surface is unusable (an OpenGL renderer made now
+    // would have SDL replace the window just shown with another one).
     Sdl.BlankCursor = MakeBlankCursor();
     if (Sdl.BlankCursor) SDL_SetCursor(Sdl.BlankCursor);
     SdlVideo_Repaint();

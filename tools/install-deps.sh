@@ -13,10 +13,13 @@ packages=(
     libx11-dev xvfb xdotool x11-utils imagemagick
     desktop-file-utils dpkg-dev file
 )
-# The Windows build and its tests under Wine (.ci/windows.sh, run by the test
-# command): the MinGW-w64 cross compiler and Wine, about 1.3 GB.
+# With --tests, also what only the test command needs: the MinGW-w64 cross
+# compiler and Wine for the Windows build and its tests (.ci/windows.sh), about
+# 1.3 GB, which a player who only builds and starts the game does without.
 windows_packages=(g++-mingw-w64-x86-64 wine wine64)
-packages+=("${windows_packages[@]}")
+if [ "${1:-}" = "--tests" ]; then
+    packages+=("${windows_packages[@]}")
+fi
 
 missing=()
 for p in "${packages[@]}"; do
