@@ -946,9 +946,9 @@ int RunMain(int argc, char** argv) {
         }
     }
     if (opt.Levels.empty())
-        for (const char* spec : {"360s", "216", "144a"}) {
+        for (const char* name : {"360s", "216", "144a"}) {
             Skill s;
-            ParseLevel(spec, &s);
+            ParseLevel(name, &s);
             opt.Levels.push_back(s);
         }
     BuildHeadings();
