@@ -40,6 +40,8 @@ file(GLOB WIN32_TEST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*_tes
 list(REMOVE_ITEM WIN32_TEST_SOURCES ${PROJECT_SOURCE_DIR}/tests/synth_test.cpp)
 add_executable(quorix_tests ${WIN32_TEST_SOURCES} tests/power_on.cpp)
 target_link_libraries(quorix_tests PRIVATE quorix_core quorix_platform_double gtest_main)
+include(${PROJECT_SOURCE_DIR}/cmake/unit_tests.cmake)
+quorix_unit_suite_extras(quorix_tests)
 
 # Under Wine (the cross-compiling emulator) when it is installed: the unit
 # suite, and quorix.exe in a real window on a virtual X server.
