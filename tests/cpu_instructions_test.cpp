@@ -39,19 +39,6 @@ void Set(uint8_t& reg, int value) {
     if (value >= 0) reg = static_cast<uint8_t>(value);
 }
 
-// Fetch, charge and dispatch exactly as the machine loop does, without events.
-void StepOnce(bool throughExecute) {
-    uint8_t op = Bus_Read(Cpu.RegPC);
-    Cpu.RegPC += 1;
-    Cpu.Opcode = op;
-    Machine.CycleCount += Ops.OpCycles[op];
-    if (throughExecute) {
-        Cpu_Execute(Ops.OpOperation[op]);
-    } else {
-        Cpu_Dispatch(op);
-    }
-}
-
 void Check(const Regs& want, const char* name, const char* path) {
     SCOPED_TRACE(testing::Message() << name << " via " << path);
     if (want.a >= 0) {

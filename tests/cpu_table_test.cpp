@@ -17,19 +17,6 @@ namespace {
 constexpr int32_t Origin = 0xC000;
 constexpr uint8_t C = FlagC, Z = FlagZ, N = FlagN, V = FlagV;
 
-// Fetch, charge and dispatch exactly as the machine loop does, without events.
-void StepOnce(bool throughExecute) {
-    uint8_t op = Bus_Read(Cpu.RegPC);
-    Cpu.RegPC += 1;
-    Cpu.Opcode = op;
-    Machine.CycleCount += Ops.OpCycles[op];
-    if (throughExecute) {
-        Cpu_Execute(Ops.OpOperation[op]);
-    } else {
-        Cpu_Dispatch(op);
-    }
-}
-
 constexpr uint8_t Abs = ModeAbs, AbX = ModeAbsX, AbY = ModeAbsY, Imm = ModeImm, Imp = ModeImplied,
                   AXI = ModeAbsXInd, Ind = ModeInd, ZXI = ModeZpXInd, ZIY = ModeZpIndY,
                   ZpI = ModeZpInd, Rel = ModeRel, Zp_ = ModeZp, ZpX = ModeZpX, ZpY = ModeZpY;

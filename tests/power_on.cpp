@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "cpu/dispatch.h"
 #include "cpu/m6502.h"
 #include "gamedata/game_dat.h"
 #include "hardware/nes_hardware.h"
@@ -49,4 +50,16 @@ void PowerOnWithProgram(const std::vector<uint8_t>& program, int32_t at, int32_t
     Ppu_BuildPatternDecode();
     Cart_PowerOn();
     Shell.EmulationRunning = true;
+}
+
+void StepOnce(bool throughExecute) {
+    uint8_t op = Bus_Read(Cpu.RegPC);
+    Cpu.RegPC += 1;
+    Cpu.Opcode = op;
+    Machine.CycleCount += Ops.OpCycles[op];
+    if (throughExecute) {
+        Cpu_Execute(Ops.OpOperation[op]);
+    } else {
+        Cpu_Dispatch(op);
+    }
 }

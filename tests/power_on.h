@@ -10,3 +10,7 @@ void ResetAllModules();
 #include <vector>
 void PowerOnWithProgram(const std::vector<uint8_t>& program, int32_t at = 0xC000,
                         int32_t nmi = 0xC000);
+
+// One instruction: fetched, charged and dispatched exactly as the machine loop
+// does (or run through Cpu_Execute), without scanline events.
+void StepOnce(bool throughExecute);
