@@ -55,8 +55,18 @@ score_differs() {
     [ "${n%%.*}" -gt 0 ]
 }
 
+# The play field is up once the score's digits are lit under the HUD's labels
+# (the title has only stars there); a loaded machine may take F2 late.
+playing() {
+    local lit
+    shot "$work/started.png" && frame_of "$work/started.png" "$work/started_frame.png"
+    lit=$(convert "$work/started_frame.png" -crop 64x8+16+16 +repage -colorspace gray \
+        -threshold 20% -format '%[fx:mean]' info:)
+    awk -v m="$lit" 'BEGIN { exit !(m > 0.2) }' && echo y
+}
 key key F2
-sleep 1.5
+wait_for 10 playing >/dev/null || fail "no play field within 10 s of F2"
+sleep 1
 shot "$work/started.png" && frame_of "$work/started.png" "$work/started_frame.png"
 x0=$(ship_x "$work/started_frame.png")
 
