@@ -11,7 +11,9 @@ add_custom_command(
     COMMAND icon_ico ${QUORIX_ICO}
     DEPENDS icon_ico
     COMMENT "Icon quorix.ico")
-set_source_files_properties(platform/win32_resources.rc PROPERTIES OBJECT_DEPENDS ${QUORIX_ICO})
+configure_file(packaging/windows/quorix_version.h.in ${CMAKE_BINARY_DIR}/quorix_version.h @ONLY)
+set_source_files_properties(platform/win32_resources.rc PROPERTIES OBJECT_DEPENDS
+                            "${QUORIX_ICO};${CMAKE_BINARY_DIR}/quorix_version.h")
 
 # The platform layer over Win32: user32, gdi32 and the multimedia library. The
 # window's artwork is plain data shared with the SDL layer.
@@ -56,11 +58,17 @@ if(CMAKE_CROSSCOMPILING_EMULATOR)
     set_tests_properties(windows_window PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
 endif()
 
-# The Windows download: a zip with quorix.exe and a short read-me.
+# The Windows download: a zip with quorix.exe, a short read-me and the licence,
+# the text files with Windows line ends so that Notepad shows them as written.
+configure_file(packaging/windows/README.txt ${CMAKE_BINARY_DIR}/zip/README.txt @ONLY NEWLINE_STYLE CRLF)
+configure_file(LICENSE ${CMAKE_BINARY_DIR}/zip/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
 install(TARGETS quorix RUNTIME DESTINATION .)
-install(FILES packaging/windows/README.txt DESTINATION .)
+install(FILES ${CMAKE_BINARY_DIR}/zip/README.txt ${CMAKE_BINARY_DIR}/zip/LICENSE.txt DESTINATION .)
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME quorix)
 set(CPACK_SYSTEM_NAME win64)
 set(CPACK_STRIP_FILES ON)
 include(CPack)
+
+# The zip's contents (cpack runs before the tests in .ci/windows.sh).
+add_test(NAME windows_zip COMMAND ${PROJECT_SOURCE_DIR}/packaging/windows/check_zip.sh ${CMAKE_BINARY_DIR})

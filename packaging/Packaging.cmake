@@ -1,5 +1,6 @@
 # Installing Quorix as a desktop program, and its Debian package.
-#   cmake --install <build> --prefix /usr       the executable, menu entry and icons
+#   cmake --install <build> --prefix /usr       the program, menu entry, icons, manual
+#                                               page, copyright and changelog
 #   cpack --config <build>/CPackConfig.cmake    quorix_<version>_<arch>.deb
 # The headless runner stays out: it is a developer's tool for tests and replays.
 include(GNUInstallDirs)
@@ -27,9 +28,35 @@ foreach(size ${QUORIX_ICON_SIZES})
 endforeach()
 add_custom_target(quorix_icons ALL DEPENDS ${QUORIX_ICON_FILES})
 
-install(TARGETS quorix RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Games go to /usr/games, as Debian's policy asks; for a per-user install into
+# ~/.local, bin puts it on the user's PATH.
+set(QUORIX_INSTALL_BINDIR games CACHE STRING "Where the program is installed, under the prefix")
+install(TARGETS quorix RUNTIME DESTINATION ${QUORIX_INSTALL_BINDIR})
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/quorix.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+# The manual page and the changelog, compressed as Debian keeps them (-n: no
+# name or time stamp, so the package is the same from build to build).
+set(QUORIX_MAINTAINER "The Quorix developers <maintainers@quorix.invalid>")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/changelog.in ${CMAKE_BINARY_DIR}/doc/changelog @ONLY)
+set(QUORIX_DOC_GZ)
+foreach(doc quorix.6 changelog)
+    if(doc STREQUAL changelog)
+        set(plain ${CMAKE_BINARY_DIR}/doc/changelog)
+    else()
+        set(plain ${CMAKE_CURRENT_LIST_DIR}/${doc})
+    endif()
+    add_custom_command(
+        OUTPUT ${CMAKE_BINARY_DIR}/doc/${doc}.gz
+        COMMAND gzip -9n -c ${plain} > ${CMAKE_BINARY_DIR}/doc/${doc}.gz
+        DEPENDS ${plain}
+        COMMENT "Compressing ${doc}")
+    list(APPEND QUORIX_DOC_GZ ${CMAKE_BINARY_DIR}/doc/${doc}.gz)
+endforeach()
+add_custom_target(quorix_docs ALL DEPENDS ${QUORIX_DOC_GZ})
+install(FILES ${CMAKE_BINARY_DIR}/doc/quorix.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${CMAKE_BINARY_DIR}/doc/changelog.gz ${CMAKE_CURRENT_LIST_DIR}/debian/copyright
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quorix)
 
 # The Debian package. Library dependencies come from dpkg-shlibdeps (SDL2,
 # FluidSynth and what they need); libfluidsynth3 itself depends on a small General
@@ -38,12 +65,14 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/quorix.desktop
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quorix)
 set(CPACK_PACKAGE_VENDOR "Quorix")
-set(CPACK_PACKAGE_CONTACT "Quorix developers <quorix@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Fixed shooter on an emulated 8-bit console")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Quorix plays its own built-in fixed shooter by emulating an 8-bit games console.
-It runs full screen; the console's tone channels are played as notes on a
-General MIDI synthesiser (FluidSynth).")
+set(CPACK_PACKAGE_CONTACT "${QUORIX_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "fixed shooter on an emulated 8-bit games console")
+# The long description, after the summary line: lines of at most 80 characters,
+# as the package's control file keeps them.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Quorix plays its own built-in fixed shooter, QUORIX, by emulating an 8-bit
+games console. It runs full screen; the console's tone channels are played as
+notes on a General MIDI synthesiser (FluidSynth).")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -50,8 +50,8 @@ field() { sed -n "s/^$1=//p" "$entry" | head -n1; }
 exec_name=$(field Exec | cut -d' ' -f1)
 icon_name=$(field Icon)
 [ -n "$exec_name" ] && [ -n "$icon_name" ] || fail "entry lacks Exec or Icon"
-program=$root/usr/bin/$exec_name
-[ -x "$program" ] || fail "Exec=$exec_name but /usr/bin/$exec_name is not there"
+program=$root/usr/games/$exec_name
+[ -x "$program" ] || fail "Exec=$exec_name but /usr/games/$exec_name is not there"
 
 for size in 16 32 48 64 128 256; do
     png=$root/usr/share/icons/hicolor/${size}x${size}/apps/$icon_name.png
@@ -64,6 +64,25 @@ done
 
 missing=$(ldd "$program" | grep 'not found' || true)
 [ -z "$missing" ] || fail "unresolved libraries: $missing"
+
+# What Debian asks of every package: the licence, a changelog, a manual page.
+for doc in usr/share/doc/quorix/copyright usr/share/doc/quorix/changelog.gz usr/share/man/man6/quorix.6.gz; do
+    [ -f "$root/$doc" ] || fail "no /$doc"
+done
+grep -q '^License: Expat' "$root/usr/share/doc/quorix/copyright" || fail "the copyright file names no licence"
+
+# lintian, Debian's own package check: no error and no warning.
+if command -v lintian >/dev/null; then
+    status=0
+    lintian "$deb" >"$scratch/lintian.log" 2>&1 || status=$?
+    [ "$status" -le 1 ] || { cat "$scratch/lintian.log"; fail "lintian could not check the package"; }
+    if grep -E '^[EW]: ' "$scratch/lintian.log"; then
+        fail "lintian reports errors or warnings"
+    fi
+    echo "lintian: no errors, no warnings"
+else
+    echo "lintian: not installed, not run"
+fi
 
 echo "files:"
 (cd "$root" && find . -type f | sort | sed 's/^\./  /')

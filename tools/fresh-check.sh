@@ -3,10 +3,11 @@
 # Debian 12 roots made with mmdebstrap from this machine's apt sources:
 #   1. a root with nothing but Debian's required packages; the repository (its
 #      committed state) cloned into /root/quorix;
-#   2. the README's second line (install, build, every test) run inside it;
-#   3. the README's first line (install, build, start) run inside it with a
-#      private X server: the instruction box must show, dismiss it with Return,
-#      the game window must follow, Escape must end the game with status 0;
+#   2. the README's first line (a player's: install, build the game, start) run
+#      inside it from cold with a private X server: the instruction box must
+#      show, dismiss it with Return, the game window must follow, Escape must
+#      end the game with status 0;
+#   3. the README's second line (install, build, every test) run inside it;
 #   4. the .deb built there and installed with `apt-get install ./quorix_*.deb`
 #      into a second fresh root, and the installed `quorix` started the same way.
 # One line per step with its time; the last line says PASS or FAIL. Each step's
@@ -209,14 +210,14 @@ step host-tools host_tools
 step make-root make_pristine
 step root1-prepare prepare_root root1
 step root1-clone clone_into root1
-step readme-line-2 in_root root1 "$line2"
 T0=$SECONDS
 step readme-line-1 play root1 "$line1" 1800
+step readme-line-2 in_root root1 "$line2"
 step package-build in_root root1 "cd build && cpack && cp quorix_*.deb /root/"
 step root2-prepare prepare_root root2
 step package-copy sh -c "cp '$work'/root1/root/quorix_*.deb '$work/root2/root/'"
 step package-install in_root root2 "apt-get update -qq &&
-    DEBIAN_FRONTEND=noninteractive apt-get install -y ./quorix_*.deb && command -v quorix"
+    DEBIAN_FRONTEND=noninteractive apt-get install -y ./quorix_*.deb && test -x /usr/games/quorix"
 T0=$SECONDS
-step package-start play root2 "quorix" 60
+step package-start play root2 "/usr/games/quorix" 60
 finish PASS

@@ -4,21 +4,29 @@
 # it). Run as root.
 set -euo pipefail
 
+# What the game's own build needs (the README's first line): the compiler and
+# CMake, SDL2 and FluidSynth with the General MIDI soundfont, libpng for the
+# icons, and cc65 for the cartridge.
 packages=(
-    cmake g++ make pkg-config git
+    cmake g++ make pkg-config
     libsdl2-dev libfluidsynth-dev fluid-soundfont-gm libpng-dev
     cc65
+)
+# With --tests, also what only the test command needs: GoogleTest, Benchmark,
+# clang for the fuzzer, Xvfb and the X tools for the real-window tests, the
+# package tools and lintian, and the MinGW-w64 cross compiler with Wine for the
+# Windows build and its tests (.ci/windows.sh), about 1.3 GB, which a player who
+# only builds and starts the game does without.
+test_packages=(
+    git
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     libx11-dev xvfb xdotool x11-utils imagemagick
-    desktop-file-utils dpkg-dev file
+    desktop-file-utils dpkg-dev file lintian
+    g++-mingw-w64-x86-64 wine wine64
 )
-# With --tests, also what only the test command needs: the MinGW-w64 cross
-# compiler and Wine for the Windows build and its tests (.ci/windows.sh), about
-# 1.3 GB, which a player who only builds and starts the game does without.
-windows_packages=(g++-mingw-w64-x86-64 wine wine64)
 if [ "${1:-}" = "--tests" ]; then
-    packages+=("${windows_packages[@]}")
+    packages+=("${test_packages[@]}")
 fi
 
 missing=()
