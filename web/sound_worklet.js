@@ -2,12 +2,13 @@
 // the audio thread. It plays what the game's instruments use: looped or
 // one-shot samples, tuning, the volume envelope, attenuation, pan and the
 // low-pass filter, with the standard velocity, volume and expression curves.
-// Modulation envelopes, LFOs, reverb and chorus are not played.
+// The chorus is a plain one after the desktop synthesiser's defaults; modulation
+// envelopes, LFOs and reverb are not played.
 
 const GenCount = 61;
 const G = {
     StartOffset: 0, EndOffset: 1, StartLoopOffset: 2, EndLoopOffset: 3, StartCoarse: 4,
-    FilterFc: 8, FilterQ: 9, EndCoarse: 12, Pan: 17,
+    FilterFc: 8, FilterQ: 9, EndCoarse: 12, ChorusSend: 15, Pan: 17,
     VolDelay: 33, VolAttack: 34, VolHold: 35, VolDecay: 36, VolSustain: 37, VolRelease: 38,
     KeyToVolHold: 39, KeyToVolDecay: 40, Instrument: 41, KeyRange: 43, VelRange: 44,
     StartLoopCoarse: 45, Keynum: 46, Velocity: 47, Attenuation: 48, EndLoopCoarse: 50,
@@ -31,6 +32,56 @@ const MaxVoices = 32;
 const Gain = 0.2;             // the output gain of a desktop General MIDI synthesiser
 const PeakAttenuation = 960;  // centibels: the end of every curve and envelope
 const SilenceFadeSeconds = 0.005;
+
+// Three delay lines swept by slow sines a third of a turn apart, alternately
+// to the left and the right. The gain puts the chorus of a fully sent note at
+// the level the desktop's synthesiser gives it.
+const ChorusLines = 3;
+const ChorusRateHz = 0.3;
+const ChorusDepthSeconds = 0.008;
+const ChorusGain = 3.6;
+const ChorusBufferFrames = 4096;  // a power of two above the longest delay
+
+class Chorus {
+    constructor() {
+        this.buffer = new Float32Array(ChorusBufferFrames);
+        this.write = 0;
+        this.phase = 0;
+        this.send = new Float32Array(128);
+        this.quietFrames = ChorusBufferFrames;
+    }
+
+    // Adds the chorus of this block's send to left and right, and clears the send.
+    render(left, right) {
+        const n = left.length;
+        let any = false;
+        for (let i = 0; i < n; i++) if (this.send[i] !== 0) { any = true; break; }
+        this.quietFrames = any ? 0 : this.quietFrames + n;
+        if (this.quietFrames >= ChorusBufferFrames) return;
+        const depth = ChorusDepthSeconds * sampleRate / 2;
+        const centre = depth + 2;
+        const step = 2 * Math.PI * ChorusRateHz / sampleRate;
+        const mask = ChorusBufferFrames - 1;
+        for (let i = 0; i < n; i++) {
+            this.buffer[this.write] = this.send[i];
+            this.send[i] = 0;
+            let l = 0, r = 0;
+            for (let j = 0; j < ChorusLines; j++) {
+                const delay = centre + depth * Math.sin(this.phase + j * 2 * Math.PI / ChorusLines);
+                const at = this.write - delay + ChorusBufferFrames;
+                const k = at | 0, frac = at - k;
+                const a = this.buffer[k & mask], b = this.buffer[(k + 1) & mask];
+                const y = a + (b - a) * frac;
+                if (j & 1) r += y; else l += y;
+            }
+            left[i] += l * ChorusGain;
+            right[i] += r * ChorusGain;
+            this.write = (this.write + 1) & mask;
+            this.phase += step;
+            if (this.phase > 2 * Math.PI) this.phase -= 2 * Math.PI;
+        }
+    }
+}
 
 function timecents(tc) {
     return tc <= -32768 ? 0 : Math.pow(2, tc / 1200);
@@ -193,6 +244,7 @@ class QuorixSynthProcessor extends AudioWorkletProcessor {
         this.font = null;
         this.channels = Array.from({length: 16}, (_, i) => new Channel(i));
         this.voices = Array.from({length: MaxVoices}, () => new Voice());
+        this.chorus = new Chorus();
         this.age = 0;
         this.waiting = [];        // messages that came before the soundfont
         this.onsetProbe = false;  // report the frame of the next note-on's first sound
@@ -324,6 +376,7 @@ class QuorixSynthProcessor extends AudioWorkletProcessor {
 
         let attenuation = 0.4 * g[G.Attenuation] + concaveAttenuation(velocity);
         v.baseAmp = Gain * Math.pow(10, -attenuation / 200);
+        v.chorusSend = Math.max(0, Math.min(1000, g[G.ChorusSend])) / 1000;
         const pan = Math.max(-500, Math.min(500, g[G.Pan]));
         v.panPos = (pan + 500) / 1000;
 
@@ -411,6 +464,7 @@ class QuorixSynthProcessor extends AudioWorkletProcessor {
         const amp = v.baseAmp * Math.pow(10, -chAtten / 200);
         const pan = Math.max(0, Math.min(1, v.panPos + (ch.pan - 64) / 127));
         const gl = amp * Math.cos(pan * Math.PI / 2), gr = amp * Math.sin(pan * Math.PI / 2);
+        const gc = amp * v.chorusSend, send = this.chorus.send;
         const looping = v.loopMode === 1 || (v.loopMode === 3 && v.stage < Stage.Release);
         const loopLength = v.loopEnd - v.loopStart;
         for (let i = 0; i < left.length; i++) {
@@ -431,6 +485,7 @@ class QuorixSynthProcessor extends AudioWorkletProcessor {
             x *= this.envelope(v);
             left[i] += x * gl;
             right[i] += x * gr;
+            send[i] += x * gc;
             v.pos += step;
             if (v.stage === Stage.Done) return;
         }
@@ -442,6 +497,7 @@ class QuorixSynthProcessor extends AudioWorkletProcessor {
         if (this.font)
             for (const v of this.voices)
                 if (v.stage !== Stage.Done) this.renderVoice(v, left, right);
+        this.chorus.render(left, right);
         if (this.onsetPending) {
             for (let i = 0; i < left.length; i++)
                 if (Math.abs(left[i]) + Math.abs(right[i]) > 1e-4) {

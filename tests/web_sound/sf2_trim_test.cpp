@@ -51,7 +51,8 @@ struct Synth {
         fluid_synth_write_float(Handle, left.size() / 2, left.data(), 0, 1, right.data(), 0, 1);
         fluid_synth_noteoff(Handle, 0, key);
         size_t half = left.size() / 2;
-        fluid_synth_write_float(Handle, left.size() - half, left.data(), half, 1, right.data(), half, 1);
+        fluid_synth_write_float(Handle, left.size() - half, left.data(), half, 1, right.data(),
+                                half, 1);
         return left;
     }
 };
@@ -93,7 +94,7 @@ TEST(WebSoundfont, PlaysAsTheFullSoundfont) {
                 float peak = 0;
                 for (float x : want) peak = std::max(peak, std::abs(x));
                 EXPECT_GT(peak, 0.0f) << "program " << preset.second << " key " << key;
-                EXPECT_EQ(got, want) << "program " << preset.second << " key " << key
-                                     << " velocity " << velocity;
+                EXPECT_EQ(got, want)
+                    << "program " << preset.second << " key " << key << " velocity " << velocity;
             }
 }
