@@ -216,9 +216,10 @@ def main(argv):
         sys.stderr.write(__doc__)
         return 2
     try:
+        wanted = parse_wanted(argv[3:])
         with open(argv[1], "rb") as f:
             data = f.read()
-        out = trim(data, parse_wanted(argv[3:]))
+        out = trim(data, wanted)
     except (OSError, Sf2Error, struct.error) as e:
         sys.stderr.write("sf2_trim: %s\n" % e)
         return 1
