@@ -5,6 +5,9 @@
     'use strict';
 
     const MaxWaiting = 256;
+    // start() resolves after this even if the synthesiser is still loading (a
+    // slow network): the game starts silent and the sound joins when ready.
+    const StartLimitMs = 10000;
 
     const sound = {
         context: null,
@@ -105,10 +108,13 @@
     window.QuorixSound = {
         start() {
             if (!sound.starting) {
-                sound.starting = load().catch(err => {
+                const loading = load().catch(err => {
                     console.warn('Quorix: sound is off (' + (err && err.message ? err.message : err) + ')');
                     sound.waiting = [];
+                    if (sound.context) sound.context.close().catch(() => {});
                 });
+                const limit = new Promise(resolve => setTimeout(resolve, StartLimitMs));
+                sound.starting = Promise.race([loading, limit]);
             }
             return sound.starting;
         },
