@@ -14,29 +14,48 @@ packages=(
 )
 # With --tests, also what only the test command needs: GoogleTest, Benchmark,
 # clang for the fuzzer, Xvfb and the X tools for the real-window tests, the
-# package tools and lintian, and the MinGW-w64 cross compiler with Wine for the
-# Windows build and its tests (.ci/windows.sh), about 1.3 GB, which a player who
-# only builds and starts the game does without.
+# package tools and lintian, python3 for the page's soundfont, Debian's chromium
+# and node for the browser tests, and the MinGW-w64 cross compiler with Wine for
+# the Windows build and its tests (.ci/windows.sh), about 1.3 GB: all of which a
+# player who only builds and starts the game does without.
 test_packages=(
     git
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     libx11-dev xvfb xdotool x11-utils imagemagick
     desktop-file-utils dpkg-dev file lintian
+    python3
     g++-mingw-w64-x86-64 wine wine64
+    chromium
 )
 if [ "${1:-}" = "--tests" ]; then
     packages+=("${test_packages[@]}")
+    # A node that came from elsewhere brings its own npm; Debian's npm would
+    # replace it.
+    command -v npm >/dev/null || packages+=(nodejs npm)
 fi
+
+# The browser tests' driver, pinned by tests/web_sound/package-lock.json; it
+# never downloads a browser of its own.
+install_node_modules() {
+    [ "${1:-}" = "--tests" ] || return 0
+    local dir
+    dir="$(dirname "$0")/../tests/web_sound"
+    if [ ! -d "$dir/node_modules/puppeteer-core" ]; then
+        (cd "$dir" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund >/dev/null)
+    fi
+}
 
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -eq 0 ]; then
+    install_node_modules "${1:-}"
     exit 0
 fi
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 apt-get -o DPkg::Lock::Timeout=300 update -qq
 apt-get -o DPkg::Lock::Timeout=300 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+install_node_modules "${1:-}"

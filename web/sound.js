@@ -1,0 +1,151 @@
+// The page's MIDI output: a General MIDI synthesiser in an AudioWorklet, fed
+// with the game's short messages. start() must run inside a user gesture (the
+// browser keeps audio off until one); messages sent before it is ready wait.
+(function () {
+    'use strict';
+
+    const MaxWaiting = 256;
+    // start() resolves after this even if the synthesiser is still loading (a
+    // slow network): the game starts silent and the sound joins when ready.
+    const StartLimitMs = 10000;
+
+    const sound = {
+        context: null,
+        node: null,
+        analyser: null,  // the output as it leaves the synthesiser, for level checks
+        ready: false,
+        waiting: [],     // messages sent before the synthesiser was ready
+        starting: null,
+        onsetWaiters: [],
+    };
+
+    function post(msg) {
+        sound.node.port.postMessage(msg);
+    }
+
+    // Until the synthesiser runs, a note that has already ended is dropped
+    // with its note-off, so a slow load does not release a burst of stale notes.
+    function wait(msg) {
+        const kind = msg.type === 'midi' ? msg.status & 0xf0 : -1;
+        const isOff = kind === 0x80 || (kind === 0x90 && msg.data2 === 0);
+        if (msg.type === 'silence') {
+            sound.waiting = sound.waiting.filter(m => m.type !== 'midi' || (m.status & 0xf0) !== 0x90);
+            return;
+        }
+        if (isOff) {
+            const at = sound.waiting.findIndex(m => m.type === 'midi' && m.status === (0x90 | (msg.status & 0x0f)) &&
+                                                     m.data1 === msg.data1);
+            if (at >= 0) {
+                sound.waiting.splice(at, 1);
+                return;
+            }
+        }
+        if (sound.waiting.length >= MaxWaiting) {
+            const note = sound.waiting.findIndex(m => m.type === 'midi' && (m.status & 0xf0) === 0x90);
+            sound.waiting.splice(note >= 0 ? note : 0, 1);
+        }
+        sound.waiting.push(msg);
+    }
+
+    function deliver(msg) {
+        if (sound.ready) post(msg);
+        else wait(msg);
+    }
+
+    async function load() {
+        const AudioContextClass = window.AudioContext || window.webkitAudioContext;
+        sound.context = new AudioContextClass({latencyHint: 'interactive'});
+        // Fetch while the context starts.
+        const font = fetch('sound.sf2').then(r => {
+            if (!r.ok) throw new Error('sound.sf2: HTTP ' + r.status);
+            return r.arrayBuffer();
+        });
+        font.catch(() => {});  // reported when awaited below
+        await sound.context.resume();
+        await sound.context.audioWorklet.addModule('sound_worklet.js');
+        const node = new AudioWorkletNode(sound.context, 'quorix-synth',
+                                          {numberOfInputs: 0, outputChannelCount: [2]});
+        const loaded = new Promise((resolve, reject) => {
+            node.port.onmessage = e => {
+                const msg = e.data;
+                if (msg.type === 'ready') resolve();
+                else if (msg.type === 'failed') reject(new Error(msg.reason));
+                else if (msg.type === 'onset') onset(msg.frame);
+            };
+        });
+        const buffer = await font;
+        node.port.postMessage({type: 'soundfont', buffer}, [buffer]);
+        await loaded;
+        sound.analyser = sound.context.createAnalyser();
+        sound.analyser.fftSize = 8192;
+        node.connect(sound.analyser);
+        node.connect(sound.context.destination);
+        sound.node = node;
+        sound.ready = true;
+        for (const m of sound.waiting.splice(0)) post(m);
+    }
+
+    function onset(frame) {
+        const waiter = sound.onsetWaiters.shift();
+        if (!waiter) return;
+        const ctx = sound.context;
+        const onsetTime = frame / ctx.sampleRate;
+        const stamp = ctx.getOutputTimestamp ? ctx.getOutputTimestamp() : {};
+        const result = {
+            // From send() to the synthesiser's first non-silent sample, in the
+            // context's own time.
+            renderMs: (onsetTime - waiter.contextTime) * 1000,
+            baseLatencyMs: (ctx.baseLatency || 0) * 1000,
+            outputLatencyMs: (ctx.outputLatency || 0) * 1000,
+            sampleRate: ctx.sampleRate,
+        };
+        // From send() to the moment that sample leaves the audio device.
+        if (stamp.performanceTime > 0)
+            result.outputMs = stamp.performanceTime + (onsetTime - stamp.contextTime) * 1000 - waiter.sentMs;
+        waiter.resolve(result);
+    }
+
+    window.QuorixSound = {
+        start() {
+            if (!sound.starting) {
+                const loading = load().catch(err => {
+                    console.warn('Quorix: sound is off (' + (err && err.message ? err.message : err) + ')');
+                    sound.waiting = [];
+                    if (sound.context) sound.context.close().catch(() => {});
+                });
+                const limit = new Promise(resolve => setTimeout(resolve, StartLimitMs));
+                sound.starting = Promise.race([loading, limit]);
+            }
+            return sound.starting;
+        },
+
+        send(status, data1, data2) {
+            const waiter = sound.onsetWaiters[sound.onsetWaiters.length - 1];
+            if (waiter && waiter.sentMs < 0 && (status & 0xf0) === 0x90 && (data2 & 0x7f) !== 0) {
+                waiter.sentMs = performance.now();
+                waiter.contextTime = sound.context.currentTime;
+            }
+            deliver({type: 'midi', status: status & 0xff, data1: data1 & 0x7f, data2: data2 & 0x7f});
+        },
+
+        silence() {
+            deliver({type: 'silence'});
+        },
+
+        get analyser() {
+            return sound.analyser;
+        },
+
+        get context() {
+            return sound.context;
+        },
+
+        // Resolves with the latency figures of the next note-on sent after this
+        // call: call it, then send the note-on.
+        measureOnset() {
+            if (!sound.ready) return Promise.reject(new Error('sound is not running'));
+            post({type: 'probe'});
+            return new Promise(resolve => sound.onsetWaiters.push({resolve, sentMs: -1, contextTime: 0}));
+        },
+    };
+})();
