@@ -18,6 +18,9 @@
 ;
 ; The main loop only posts requests (one byte each) and the NMI acts on them,
 ; so the engine never sees a pointer half written.
+;
+; Defined when assembling, MUTE_MUSIC, MUTE_EFFECTS and SOLO_CHANNEL=n make
+; the measuring cartridges of tools/music-loudness.sh.
 
 NOTE_REST       = 0
 NOTE_VOLUME     = $FD           ; next byte: volume of the notes that follow
@@ -422,6 +425,9 @@ same_page:
     pla
     tay
     lda note
+.ifdef MUTE_EFFECTS
+    jmp Snd_Release
+.endif
     jmp Snd_Note
 finish:
     lda #0
@@ -482,6 +488,9 @@ done:
 ; Sounds channel X's music note (mus_note; NOTE_REST is quiet). X kept;
 ; clobbers A, Y.
 .proc Snd_MusicNote
+.ifdef MUTE_MUSIC
+    jmp Snd_Release
+.endif
     lda mus_note,x
     beq Snd_Release
     ldy mus_volume,x
@@ -512,6 +521,12 @@ restore:
     volume = snd_vol
     period_lo = snd_lo
     period_hi = snd_hi
+.ifdef SOLO_CHANNEL
+    cpx #SOLO_CHANNEL
+    beq solo
+    rts
+solo:
+.endif
     sty volume
     cpx #CH_NOISE
     beq noise
