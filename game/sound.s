@@ -9,17 +9,26 @@
 ; the velocity, but the triangle always sounds at a fixed, very low velocity
 ; (a pad at best) and the noise is a gunshot whose pitch follows its period.
 ; So the tracks keep their melody and bass on the pulses; in play the tune
-; has pulse 1 and the triangle, and the effects take pulse 2 and the noise.
+; has pulse 1 (melody and bass in one line), the effects take pulse 2 and
+; the noise, and the triangle is silent.
 ; In the demo the effects meant for a pulse go to the triangle, so the title
 ; theme flies on untouched.
 ;
 ; A paced track counts its durations in steps whose length in frames follows
-; the enemies left (Music_SetPace): the fewer, the faster.
+; the enemies left (Music_SetPace): the fewer, the faster. The play music is
+; four such tracks, one a band of four waves; each is an order list of
+; phrases (NOTE_CALL, with a transposition), and when a jingle or GET READY
+; breaks into it, it comes back at the phrase after the one it left.
 ;
 ; The main loop only posts requests (one byte each) and the NMI acts on them,
 ; so the engine never sees a pointer half written.
+;
+; Defined when assembling, MUTE_MUSIC, MUTE_EFFECTS and SOLO_CHANNEL=n make
+; the measuring cartridges of tools/music-loudness.sh.
 
 NOTE_REST       = 0
+NOTE_CALL       = $FB           ; next bytes: phrase address (lo, hi), semitones
+NOTE_RETURN     = $FC           ; back from the phrase to the order list
 NOTE_VOLUME     = $FD           ; next byte: volume of the notes that follow
 NOTE_LOOP       = $FE           ; back to the start of the stream
 NOTE_END        = $FF
@@ -62,6 +71,14 @@ mus_lo:         .res 4          ; where each stream is
 mus_hi:         .res 4
 mus_start_lo:   .res 4          ; where it loops to
 mus_start_hi:   .res 4
+mus_ret_lo:     .res 4          ; where a phrase returns to
+mus_ret_hi:     .res 4
+mus_shift:      .res 4          ; semitones added to the phrase's notes
+mus_resume:     .res 1          ; the paced track a break comes back to, or NO_TRACK
+mus_resume_lo:  .res 1          ; its next phrase in the order list
+mus_resume_hi:  .res 1
+mus_row:        .res 1          ; the paced track's row of PaceFrames
+mus_round:      .res 1          ; times the paced track has come round
 sfx_active:     .res 4
 sfx_prio:       .res 4          ; priority of the effect playing
 sfx_timer:      .res 4
@@ -82,6 +99,7 @@ snd_keep_y:     .res 1          ; Snd_Release keeps Y here
     lda #NO_TRACK
     sta mus_track
     sta mus_loop
+    sta mus_resume
     lda #1
     sta mus_sub
     rts
@@ -192,6 +210,7 @@ done:
     lda #NO_TRACK
     sta mus_track
     sta mus_loop
+    sta mus_resume
     ldx #3
 stream:
     lda #0
@@ -220,6 +239,15 @@ paced:
     lda TrackFlags,y
     and #TF_PACED
     sta mus_paced
+    bne keep_place
+    lda TrackNext,y
+    cmp #NEXT_NONE
+    bne keep_place
+    lda #NO_TRACK               ; the game's music is over: its pieces start
+    sta mus_resume              ; from the top next time
+keep_place:
+    lda TrackPaceRow,y
+    sta mus_row
     lda #1
     sta mus_sub                 ; the first step is this frame
     tya
@@ -239,11 +267,27 @@ stream:
     sta mus_timer,x
     lda #MUSIC_VOLUME
     sta mus_volume,x
+    lda #0
+    sta mus_shift,x
     jsr Snd_ReleaseMusic
     iny
     inx
     cpx #4
     bne stream
+    lda mus_paced
+    beq done
+    lda mus_track               ; a piece broken into: its next phrase
+    cmp mus_resume
+    bne from_top
+    lda mus_resume_lo
+    sta mus_lo
+    lda mus_resume_hi
+    sta mus_hi
+    rts
+from_top:
+    lda #0
+    sta mus_round
+done:
     rts
 .endproc
 
@@ -299,6 +343,8 @@ slowest:
 scale:
     lsr a
     lsr a
+    clc
+    adc mus_row
     tay
     lda PaceFrames,y
 reload:
@@ -344,13 +390,30 @@ read:
     cmp #NOTE_LOOP
     beq loop
     cmp #NOTE_VOLUME
+    beq volume
+    cmp #NOTE_CALL
+    beq call
+    cmp #NOTE_RETURN
     bne note
+    lda mus_ret_lo,x
+    sta snd_cur
+    lda mus_ret_hi,x
+    sta snd_cur+1
+    jmp read
+volume:
     iny
     lda (snd_cur),y
     sta mus_volume,x
     jsr Snd_Advance2
     jmp read
+call:
+    jsr Snd_Call
+    jmp read
 loop:
+    lda mus_paced
+    beq restart
+    inc mus_round               ; the piece comes round in another key
+restart:
     lda mus_start_lo,x
     sta snd_cur
     lda mus_start_hi,x
@@ -362,6 +425,11 @@ finish:
     sta mus_note,x
     jmp Snd_ReleaseMusic
 note:
+    cmp #NOTE_REST
+    beq rest
+    clc
+    adc mus_shift,x
+rest:
     sta mus_note,x
     iny
     lda (snd_cur),y
@@ -375,6 +443,49 @@ note:
     bne busy                    ; an effect has the channel
     jmp Snd_MusicNote
 busy:
+    rts
+.endproc
+
+; Channel X's stream at snd_cur holds NOTE_CALL: snd_cur moves to the phrase,
+; the return address and transposition are kept; in a paced track the
+; transposition rises with the rounds (RoundShift) and a break comes back
+; to the entry after this one. X kept; clobbers A, Y.
+.proc Snd_Call
+    lda snd_cur
+    clc
+    adc #4
+    sta mus_ret_lo,x
+    lda snd_cur+1
+    adc #0
+    sta mus_ret_hi,x
+    lda mus_paced
+    beq as_written
+    lda mus_round
+    and #3
+    tay
+    lda RoundShift,y
+as_written:
+    ldy #3
+    clc
+    adc (snd_cur),y
+    sta mus_shift,x
+    dey
+    lda (snd_cur),y
+    pha
+    dey
+    lda (snd_cur),y
+    sta snd_cur
+    pla
+    sta snd_cur+1
+    lda mus_paced
+    beq done
+    lda mus_track
+    sta mus_resume
+    lda mus_ret_lo,x
+    sta mus_resume_lo
+    lda mus_ret_hi,x
+    sta mus_resume_hi
+done:
     rts
 .endproc
 
@@ -422,6 +533,9 @@ same_page:
     pla
     tay
     lda note
+.ifdef MUTE_EFFECTS
+    jmp Snd_Release
+.endif
     jmp Snd_Note
 finish:
     lda #0
@@ -457,10 +571,17 @@ stream:
     bmi done
     bpl start
 play:
-    lda #TRACK_PLAY
-    ldy bonus_wave
-    beq start
     lda #TRACK_BONUS
+    ldy bonus_wave
+    bne start
+    lda wave                    ; a piece for each band of four waves
+    sec
+    sbc #1
+    lsr a
+    lsr a
+    and #3
+    tay
+    lda PlayPieces,y
 start:
     cmp #NEXT_NONE
     beq done
@@ -482,6 +603,9 @@ done:
 ; Sounds channel X's music note (mus_note; NOTE_REST is quiet). X kept;
 ; clobbers A, Y.
 .proc Snd_MusicNote
+.ifdef MUTE_MUSIC
+    jmp Snd_Release
+.endif
     lda mus_note,x
     beq Snd_Release
     ldy mus_volume,x
@@ -512,6 +636,12 @@ restore:
     volume = snd_vol
     period_lo = snd_lo
     period_hi = snd_hi
+.ifdef SOLO_CHANNEL
+    cpx #SOLO_CHANNEL
+    beq solo
+    rts
+solo:
+.endif
     sty volume
     cpx #CH_NOISE
     beq noise

@@ -1,6 +1,7 @@
 # The sound engine's channel plan, read from the MIDI log. A pulse's velocity
 # is (volume + 2) x 8, so each part has its own: the title's melody 68 (volume
-# 11) and bass 48 (volume 7), the play riff 40 (volume 6); the effects differ.
+# 11) and bass 48 (volume 7), the play tune 60 (volume 10) with its softer
+# phrases 50 (volume 8); the effects differ.
 # Included by CMakeLists.txt after game_checks.cmake (RUNNER, GAME_KEYS).
 
 # sound_midi(NAME ARGS FIRST LAST CHANNEL VELOCITIES [MAXGAP])
@@ -19,6 +20,18 @@ endfunction()
 # yet the title theme's melody and bass sound on untouched.
 sound_midi(sound_demo_melody "--frames|1650" 600 1640 0 68 57)
 sound_midi(sound_demo_bass "--frames|1650" 600 1640 1 48 36)
-# In play the riff keeps pulse 1 to itself while the ship fires (from frame
+# In play the tune keeps pulse 1 to itself while the ship fires (from frame
 # 300), and never stops for longer than a held note.
-sound_midi(sound_play_riff "--input|${GAME_KEYS}/game_start.keys|--frames|700" 100 700 0 40 17)
+sound_midi(sound_play_riff "--input|${GAME_KEYS}/game_start.keys|--frames|700" 100 700 0 60 25)
+# The triangle's fixed, low velocity is not heard under the tune and the
+# effects: from the first wave on it stays silent through waves 1-8.
+sound_midi(sound_play_no_triangle "--input|${GAME_KEYS}/game_planned.keys|--frames|6900" 40 6900 2 none)
+
+# In the planned game through waves 1-8 (two pieces with a bonus tune between
+# them, and the extra ship's fanfare breaking in) the play tune never comes
+# back to the same 24 notes within a minute (3333 frames of 18 ms).
+add_test(NAME game.sound_play_varies
+         COMMAND ${CMAKE_COMMAND} -DRUNNER=${RUNNER}
+                 "-DARGS=--input|${GAME_KEYS}/game_planned.keys|--frames|6900" -DCHANNEL=0
+                 "-DVELOCITIES=60|50" -DWINDOW=24 -DMINGAP=3333 -DMINNOTES=600
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/sound_repeat.cmake)

@@ -1,6 +1,7 @@
 # Runs quorix-run with a MIDI log and checks the note-ons of one channel in a
 # span of frames: there is at least one, each has one of the velocities given,
 # and (with MAXGAP) no two follow each other more than MAXGAP frames apart.
+# VELOCITIES "none": the channel must stay silent in the span.
 #   -DRUNNER=path -DARGS="--a|value"  further arguments, separated by |
 #   -DFIRST=F -DLAST=F                the frames looked at
 #   -DCHANNEL=N -DVELOCITIES="40|48"  the channel, its allowed velocities (hex)
@@ -24,6 +25,9 @@ foreach(line IN LISTS lines)
     if(frame LESS FIRST OR frame GREATER LAST OR velocity STREQUAL "00")
         continue()
     endif()
+    if(VELOCITIES STREQUAL "none")
+        message(FATAL_ERROR "channel ${CHANNEL}, frame ${frame}: a note, expected silence (${line})")
+    endif()
     list(FIND velocities ${velocity} known)
     if(known EQUAL -1)
         message(FATAL_ERROR "channel ${CHANNEL}, frame ${frame}: velocity ${velocity}, "
@@ -38,6 +42,6 @@ foreach(line IN LISTS lines)
     set(previous ${frame})
     math(EXPR count "${count} + 1")
 endforeach()
-if(count EQUAL 0)
+if(count EQUAL 0 AND NOT VELOCITIES STREQUAL "none")
     message(FATAL_ERROR "no note-on on channel ${CHANNEL} in frames ${FIRST}-${LAST}")
 endif()

@@ -1,0 +1,55 @@
+# Runs quorix-run with a MIDI log and checks that one part of the music does
+# not come round literally too soon: the part's note-ons (one channel, the
+# velocities given) are read in order, and no run of WINDOW notes, pitch for
+# pitch, starts again within MINGAP frames of its last start. At least
+# MINNOTES notes must have been heard.
+#   -DRUNNER=path -DARGS="--a|value"   further arguments, separated by |
+#   -DCHANNEL=N -DVELOCITIES="60|50"   the part: its channel and velocities (hex)
+#   -DWINDOW=24 -DMINGAP=3333 -DMINNOTES=500
+string(REPLACE "|" ";" args "${ARGS}")
+string(REPLACE "|" ";" velocities "${VELOCITIES}")
+get_filename_component(log "sound_repeat_${CHANNEL}.log" ABSOLUTE)
+execute_process(COMMAND ${RUNNER} ${args} --midi-log ${log} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "quorix-run ${args} failed with status ${rc}")
+endif()
+file(STRINGS ${log} lines REGEX "^[0-9]+ [0-9]+ 9${CHANNEL} ")
+set(count 0)
+set(recent "")
+set(starts "")
+foreach(line IN LISTS lines)
+    if(NOT line MATCHES "^([0-9]+) [0-9]+ 9${CHANNEL} ([0-9A-F][0-9A-F]) ([0-9A-F][0-9A-F])$")
+        continue()
+    endif()
+    list(FIND velocities ${CMAKE_MATCH_3} known)
+    if(known EQUAL -1)
+        continue()
+    endif()
+    list(APPEND recent ${CMAKE_MATCH_2})
+    list(APPEND starts ${CMAKE_MATCH_1})
+    math(EXPR count "${count} + 1")
+    list(LENGTH recent held)
+    if(held LESS WINDOW)
+        continue()
+    endif()
+    if(held GREATER WINDOW)
+        list(POP_FRONT recent)
+        list(POP_FRONT starts)
+    endif()
+    list(GET starts 0 frame)
+    string(MD5 key "${recent}")
+    if(DEFINED seen_${key})
+        math(EXPR gap "${frame} - ${seen_${key}}")
+        if(gap LESS MINGAP)
+            message(FATAL_ERROR "channel ${CHANNEL}: the ${WINDOW} notes from frame ${frame} "
+                                "were heard already from frame ${seen_${key}}, ${gap} frames "
+                                "before (${recent})")
+        endif()
+    endif()
+    set(seen_${key} ${frame})
+endforeach()
+if(count LESS MINNOTES)
+    message(FATAL_ERROR "channel ${CHANNEL}: ${count} notes at velocities ${VELOCITIES}, "
+                        "expected at least ${MINNOTES}")
+endif()
+message(STATUS "channel ${CHANNEL}: ${count} notes, no ${WINDOW} of them again within ${MINGAP} frames")
