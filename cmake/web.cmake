@@ -16,6 +16,13 @@ target_link_options(quorix PRIVATE
     -sENVIRONMENT=web -sINITIAL_MEMORY=16MB -sALLOW_MEMORY_GROWTH=0
     -sEXIT_RUNTIME=0 -sSTRICT=1 -sINCOMING_MODULE_JS_API=printErr,onAbort)
 
+# emcc's JavaScript optimiser needs Debian's acorn module (node-acorn), which a
+# node other than Debian's own does not look for.
+if(EXISTS /usr/share/nodejs/acorn)
+    set_target_properties(quorix PROPERTIES
+        CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
+endif()
+
 # The page's own files, copied when they change.
 file(GLOB QUORIX_PAGE_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*.html
      ${PROJECT_SOURCE_DIR}/web/*.js)
