@@ -58,7 +58,7 @@ function startServer(dir) {
     });
 }
 
-async function openPage(url) {
+async function openPage(url, beforeLoad) {
     const browser = await puppeteer.launch({
         executablePath: chromiumPath,
         headless: true,
@@ -75,6 +75,7 @@ async function openPage(url) {
         if (message.type() === "error" && !/sound\.js|favicon/.test(message.location()?.url ?? ""))
             console.log(`page console: ${message.text()}`);
     });
+    if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
     const started = Date.now();
     await page.goto(url, { waitUntil: "load" });
     return { browser, page, started };
@@ -199,6 +200,12 @@ async function caseBox(url) {
         const grown = await page.evaluate(() => document.getElementById("scrn").width);
         check(grown === 768, `at 1600 x 1000 the canvas holds three times the frame (${grown})`);
         await page.screenshot({ path: join(outDir, "title-1600.png") });
+
+        // Full screen on the button's click; the button goes while it lasts.
+        await page.click("#fullscreen");
+        await until(page, () => document.fullscreenElement !== null &&
+                    document.getElementById("fullscreen").hidden, null, 10, "full screen");
+        check(true, "the button puts the page in full screen and hides itself");
     } finally {
         await browser.close();
     }
@@ -250,8 +257,17 @@ async function caseReplay(url) {
     }
 }
 
+// A gamepad the test plugs in and moves: window.testPad, standard mapping.
+function fakeGamepads() {
+    window.testPad = null;
+    Object.defineProperty(Navigator.prototype, "getGamepads", {
+        value: () => [window.testPad, null, null, null],
+        configurable: true,
+    });
+}
+
 async function caseKeys(url) {
-    const { browser, page } = await openPage(url + "?test=1");
+    const { browser, page } = await openPage(url + "?test=1", fakeGamepads);
     try {
         await startGame(page);
         // The page's own keys, and Control shortcuts, stay with the game.
@@ -283,9 +299,10 @@ async function caseKeys(url) {
         const x0 = shipColumn(await lastFrame(page));
         await page.screenshot({ path: join(outDir, "play.png") });
 
-        const moved = async (key, further) => {
-            await page.keyboard.down(key);
-            let x = x0;
+        // Holds something down until the ship's column passes the mark.
+        const moved = async (press, release, further, from) => {
+            await press();
+            let x = from;
             try {
                 for (let tries = 0; tries < 100; ++tries) {
                     x = shipColumn(await lastFrame(page));
@@ -293,14 +310,36 @@ async function caseKeys(url) {
                     await page.evaluate(() => new Promise((r) => requestAnimationFrame(r)));
                 }
             } finally {
-                await page.keyboard.up(key);
+                await release();
             }
             return x;
         };
-        const right = await moved("ArrowRight", (x) => x > x0 + 8);
+        const key = (name) => [() => page.keyboard.down(name), () => page.keyboard.up(name)];
+        const right = await moved(...key("ArrowRight"), (x) => x > x0 + 8, x0);
         check(right > x0 + 8, `holding Right moves the ship right (column ${x0} to ${right})`);
-        const left = await moved("ArrowLeft", (x) => x < right - 8);
+        const left = await moved(...key("ArrowLeft"), (x) => x < right - 8, right);
         check(left < right - 8, `holding Left moves it back left (column ${right} to ${left})`);
+
+        // A gamepad plugged in during play: its d-pad, then its stick.
+        const pad = (change) => [
+            () => page.evaluate((change) => {
+                window.testPad = {
+                    id: "test pad", index: 0, connected: true, mapping: "standard",
+                    timestamp: performance.now(), axes: [0, 0, 0, 0],
+                    buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })),
+                };
+                if (change.button !== undefined) window.testPad.buttons[change.button] = { pressed: true, value: 1 };
+                if (change.x !== undefined) window.testPad.axes[0] = change.x;
+            }, change),
+            () => page.evaluate(() => {
+                window.testPad.axes[0] = 0;
+                window.testPad.buttons.forEach((b) => { b.pressed = false; b.value = 0; });
+            }),
+        ];
+        const padRight = await moved(...pad({ button: 15 }), (x) => x > left + 8, left);
+        check(padRight > left + 8, `the pad's d-pad moves the ship right (column ${left} to ${padRight})`);
+        const padLeft = await moved(...pad({ x: -1 }), (x) => x < padRight - 8, padRight);
+        check(padLeft < padRight - 8, `the pad's stick moves it left (column ${padRight} to ${padLeft})`);
 
         // Losing focus pauses the game and silences it; focus resumes it.
         const silences = await page.evaluate(() => QuorixSound.silences);
