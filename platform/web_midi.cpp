@@ -20,7 +20,10 @@ EM_JS(int, WebSound_Present, (), {
 EM_JS(void, WebSound_Send, (int status, int data1, int data2), {
     QuorixSound.send(status, data1, data2);
 });
-EM_JS(void, WebSound_Silence, (), { QuorixSound.silence(); });
+EM_JS(void, WebSound_Silence, (), {
+    if (typeof QuorixTest === "object") QuorixTest.silences += 1;
+    QuorixSound.silence();
+});
 EM_JS(void, WebTest_Midi, (int frame, int scanline, int message), {
     QuorixTest.midi(frame, scanline, message >>> 0);
 });

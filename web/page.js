@@ -88,8 +88,8 @@
         if (started) return;
         started = true;
         $("box").hidden = true;
-        if (window.QuorixTest) QuorixTest.times.ok = performance.now();
         // Called within the click or key press: the gesture that lets the page sound.
+        if (window.QuorixTest) QuorixTest.soundStarted = true;
         let sound;
         try {
             sound = Promise.resolve(window.QuorixSound.start());
@@ -132,7 +132,6 @@
             $("box-text").textContent = text.replace(/\r\n/g, "\n");
             $("box").hidden = false;
             $("box-ok").focus();
-            if (window.QuorixTest) QuorixTest.times.box = performance.now();
         },
         showWindow(width, height) {
             const w = screenWidth();
@@ -199,7 +198,8 @@
         frame: 0, // frames presented
         running: false,
         ended: false,
-        times: {},
+        soundStarted: false, // QuorixSound.start() called
+        silences: 0, // QuorixSound.silence() calls
         script: [], // [[frame, keys]], frames rising
         nextLine: 0,
         captureAt: new Set(),

@@ -166,7 +166,7 @@ async function caseBox(url) {
         // The title is drawn from the first frames on.
         await until(page, () => QuorixTest.running && QuorixTest.frame >= 5, null, 60, "the title");
         const titleAt = Date.now();
-        check(await page.evaluate(() => QuorixSound.started), "OK started the sound");
+        check(await page.evaluate(() => QuorixTest.soundStarted), "OK started the sound");
         console.log(`load to box: ${boxAt - started} ms; OK to title: ${titleAt - okAt} ms;` +
                     ` load to title with the box answered at once: ` +
                     `${boxAt - started + titleAt - okAt} ms`);
@@ -342,18 +342,18 @@ async function caseKeys(url) {
         check(padLeft < padRight - 8, `the pad's stick moves it left (column ${padRight} to ${padLeft})`);
 
         // Losing focus pauses the game and silences it; focus resumes it.
-        const silences = await page.evaluate(() => QuorixSound.silences);
+        const silences = await page.evaluate(() => QuorixTest.silences);
         await page.evaluate(() => window.dispatchEvent(new Event("blur")));
         const pausedAt = await page.evaluate(() => QuorixTest.frame);
         await page.evaluate(() => new Promise((r) => setTimeout(r, 500)));
         const stillAt = await page.evaluate(() => QuorixTest.frame);
         check(stillAt <= pausedAt + 1, `no frames while the page lacks focus (${pausedAt}, ${stillAt})`);
-        check((await page.evaluate(() => QuorixSound.silences)) > silences, "the pause silences the sound");
+        check((await page.evaluate(() => QuorixTest.silences)) > silences, "the pause silences the sound");
         await page.evaluate(() => window.dispatchEvent(new Event("focus")));
         await until(page, (at) => QuorixTest.frame > at + 10, stillAt, 10, "frames after focus");
 
         // Escape ends the game: the machine stops, the sound stops, the page says so.
-        const beforeEscape = await page.evaluate(() => QuorixSound.silences);
+        const beforeEscape = await page.evaluate(() => QuorixTest.silences);
         await page.keyboard.press("Escape");
         await until(page, () => QuorixTest.ended && !QuorixTest.running, null, 10, "the end after Escape");
         const ended = await page.evaluate(() => ({
@@ -361,7 +361,7 @@ async function caseKeys(url) {
             shown: !document.getElementById("ended").hidden,
             text: document.getElementById("ended").innerText,
             window: !document.getElementById("window").hidden,
-            silences: QuorixSound.silences,
+            silences: QuorixTest.silences,
         }));
         check(ended.shown && /ended/.test(ended.text) && !ended.window,
               `the page says the game has ended (${JSON.stringify(ended.text)})`);
