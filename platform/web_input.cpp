@@ -46,7 +46,8 @@ int KeyOfCode(const char* code) {
     return -1;
 }
 
-// The page's own keys, and every Control shortcut, are the game's while it runs.
+// The game's keys, and every Control shortcut, are kept from the browser while
+// the game runs.
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
     int key = KeyOfCode(event->code);
     if (key >= 0) {
