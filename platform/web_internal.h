@@ -30,5 +30,6 @@ void WebInput_HoldScriptKeys(uint16_t keys);
 // Stops every sounding note (platform/web_midi.cpp).
 void WebMidi_Silence();
 
-// Picture (platform/web_present.cpp): Image1 drawn into the page.
-void WebPresent_ShowImage1();
+// Picture (platform/web_present.cpp): Image1 drawn into the page, and the
+// window icon as the page's icon.
+void WebPresent_ShowArtwork();

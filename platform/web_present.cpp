@@ -17,6 +17,7 @@ constexpr int FrameHeightPx = 240;
 struct WebPresentState {
     uint32_t Rgba[FrameWidthPx * FrameHeightPx];  // bytes R, G, B, A
     uint32_t Image1Rgba[Image1Width * Image1Height];
+    uint32_t IconRgba[IconSize * IconSize];
 };
 WebPresentState Present;
 
@@ -37,12 +38,18 @@ EM_JS(void, WebPage_DrawFrame, (const void* rgba, const void* bits, int width, i
 EM_JS(void, WebPage_DrawImage1, (const void* rgba, int width, int height), {
     QuorixPage.drawImage1(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
 });
+EM_JS(void, WebPage_SetIcon, (const void* rgba, int size), {
+    QuorixPage.setIcon(HEAPU8.subarray(rgba, rgba + size * size * 4), size);
+});
 // clang-format on
 
-void WebPresent_ShowImage1() {
+void WebPresent_ShowArtwork() {
     for (int i = 0; i < Image1Width * Image1Height; ++i)
         Present.Image1Rgba[i] = RgbaOf(Image1Pixels[i], Image1Pixels[i] >> 24);
     WebPage_DrawImage1(Present.Image1Rgba, Image1Width, Image1Height);
+    for (int i = 0; i < IconSize * IconSize; ++i)
+        Present.IconRgba[i] = RgbaOf(IconPixels[i], IconPixels[i] >> 24);
+    WebPage_SetIcon(Present.IconRgba, IconSize);
 }
 
 // The destination is always the whole picture area, which the page keeps

@@ -35,7 +35,7 @@ void MessageBox(const char*, const char*) {}
 
 void Window_Show(int widthPx, int heightPx) {
     WebPage_ShowWindow(widthPx, heightPx);
-    WebPresent_ShowImage1();
+    WebPresent_ShowArtwork();
 }
 
 void Window_Move(int leftPx, int topPx, int widthPx, int heightPx) {

@@ -155,6 +155,15 @@
             image.data.set(rgba);
             context.putImageData(image, 0, 0);
         },
+        setIcon(rgba, size) {
+            const canvas = document.createElement("canvas");
+            canvas.width = canvas.height = size;
+            const context = canvas.getContext("2d");
+            const image = context.createImageData(size, size);
+            image.data.set(rgba);
+            context.putImageData(image, 0, 0);
+            document.querySelector("link[rel=icon]").href = canvas.toDataURL("image/png");
+        },
         drawFrame(rgba, width, height, bits) {
             picture.image.data.set(rgba);
             smallContext.putImageData(picture.image, 0, 0);

@@ -190,6 +190,8 @@ async function caseBox(url) {
               `the canvas holds the frame twice over (${geometry.width} x ${geometry.height})`);
         check(geometry.image1.left === 0 && geometry.image1.top === 0 &&
               geometry.image1.width === 98 && geometry.image1.height === 63, "Image1 in the corner");
+        const icon = await page.evaluate(() => document.querySelector("link[rel=icon]").href);
+        check(icon.startsWith("data:image/png"), "the window icon is the page's icon");
 
         // The area follows the browser window.
         await page.setViewport({ width: 1600, height: 1000 });
