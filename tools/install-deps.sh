@@ -24,38 +24,43 @@ test_packages=(
     clang libclang-rt-14-dev
     libx11-dev xvfb xdotool x11-utils imagemagick
     desktop-file-utils dpkg-dev file lintian
-    python3
+    python3 emscripten chromium
     g++-mingw-w64-x86-64 wine wine64
-    chromium
 )
+tests=false
 if [ "${1:-}" = "--tests" ]; then
+    tests=true
     packages+=("${test_packages[@]}")
     # A node that came from elsewhere brings its own npm; Debian's npm would
     # replace it.
     command -v npm >/dev/null || packages+=(nodejs npm)
 fi
 
-# The browser tests' driver, pinned by tests/web_sound/package-lock.json; it
-# never downloads a browser of its own.
-install_node_modules() {
-    [ "${1:-}" = "--tests" ] || return 0
+# The browser tests' driver from the committed lockfiles (tests/web for the
+# page, tests/web_sound for its synthesiser), never with a browser of its own.
+install_web_drivers() {
     local dir
-    dir="$(dirname "$0")/../tests/web_sound"
-    if [ ! -d "$dir/node_modules/puppeteer-core" ]; then
-        (cd "$dir" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund >/dev/null)
-    fi
+    for dir in tests/web tests/web_sound; do
+        dir="$(cd "$(dirname "$0")/.." && pwd)/$dir"
+        if [ ! -f "$dir/node_modules/.package-lock.json" ] ||
+            [ "$dir/package-lock.json" -nt "$dir/node_modules/.package-lock.json" ]; then
+            echo "Installing the npm packages of $dir"
+            PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix "$dir" --ignore-scripts --no-audit --no-fund \
+                --loglevel=error >/dev/null
+        fi
+    done
 }
 
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-if [ ${#missing[@]} -eq 0 ]; then
-    install_node_modules "${1:-}"
-    exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get -o DPkg::Lock::Timeout=300 update -qq
+    apt-get -o DPkg::Lock::Timeout=300 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
-echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-apt-get -o DPkg::Lock::Timeout=300 update -qq
-apt-get -o DPkg::Lock::Timeout=300 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-install_node_modules "${1:-}"
+if $tests; then
+    install_web_drivers
+fi

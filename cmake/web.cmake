@@ -1,0 +1,38 @@
+# The browser build (emcmake cmake -S . -B build-web): the core over the page's
+# platform layer (platform/web_*.cpp) as quorix.js and quorix.wasm, with the
+# page (web/) beside them in build-web/web/, ready for any static server.
+# Included from the top-level CMakeLists.txt after the core is defined; no
+# tests, tools, SDL or FluidSynth here.
+set(QUORIX_WEB_DIR ${CMAKE_BINARY_DIR}/web)
+
+file(GLOB PLATFORM_WEB_SOURCES CONFIGURE_DEPENDS platform/web_*.cpp)
+add_executable(quorix ${PLATFORM_WEB_SOURCES} platform/sdl_artwork.cpp)
+target_include_directories(quorix PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(quorix PRIVATE quorix_core)
+set_target_properties(quorix PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QUORIX_WEB_DIR})
+# A fixed memory (the machine allocates nothing while it runs), the browser
+# alone as the environment, and no exit: the animation frames keep it going.
+target_link_options(quorix PRIVATE
+    -sENVIRONMENT=web -sINITIAL_MEMORY=16MB -sALLOW_MEMORY_GROWTH=0
+    -sEXIT_RUNTIME=0 -sSTRICT=1 -sINCOMING_MODULE_JS_API=printErr,onAbort)
+
+# emcc's JavaScript optimiser needs Debian's acorn module (node-acorn), which a
+# node other than Debian's own does not look for.
+if(EXISTS /usr/share/nodejs/acorn)
+    set_target_properties(quorix PROPERTIES
+        CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
+endif()
+
+# The page's own files, copied when they change.
+file(GLOB QUORIX_PAGE_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*.html
+     ${PROJECT_SOURCE_DIR}/web/*.js)
+set(QUORIX_PAGE_OUTPUTS)
+foreach(file ${QUORIX_PAGE_FILES})
+    get_filename_component(name ${file} NAME)
+    add_custom_command(
+        OUTPUT ${QUORIX_WEB_DIR}/${name}
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${file} ${QUORIX_WEB_DIR}/${name}
+        DEPENDS ${file})
+    list(APPEND QUORIX_PAGE_OUTPUTS ${QUORIX_WEB_DIR}/${name})
+endforeach()
+add_custom_target(quorix_page ALL DEPENDS ${QUORIX_PAGE_OUTPUTS})

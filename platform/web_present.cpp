@@ -1,0 +1,67 @@
+// The picture in a browser page. Each frame is handed to the page as RGBA
+// bytes (web/page.js, QuorixPage.drawFrame), which enlarges it by the largest
+// whole multiple that fits the picture area with nearest-neighbour sampling
+// into the canvas, and lets the browser scale that canvas smoothly to the
+// area's exact size: every frame pixel is as wide and as tall as every other.
+#include <emscripten.h>
+
+#include "platform/artwork.h"
+#include "platform/declares.h"
+#include "platform/web_internal.h"
+
+namespace {
+
+constexpr int FrameWidthPx = 256;
+constexpr int FrameHeightPx = 240;
+
+struct WebPresentState {
+    uint32_t Rgba[FrameWidthPx * FrameHeightPx];  // bytes R, G, B, A
+    uint32_t Image1Rgba[Image1Width * Image1Height];
+    uint32_t IconRgba[IconSize * IconSize];
+};
+WebPresentState Present;
+
+// 0x00RRGGBB or 0xAARRGGBB to the bytes R, G, B, A (a little-endian word).
+inline uint32_t RgbaOf(uint32_t rgb, uint32_t alpha) {
+    return alpha << 24 | (rgb & 0xFFu) << 16 | (rgb & 0xFF00u) | (rgb >> 16 & 0xFFu);
+}
+
+}  // namespace
+
+// clang-format off
+// The frame as handed over stays readable too, for the test hook's hashes.
+EM_JS(void, WebPage_DrawFrame, (const void* rgba, const void* bits, int width, int height), {
+    var size = width * height * 4;
+    QuorixPage.drawFrame(HEAPU8.subarray(rgba, rgba + size), width, height,
+                         HEAPU8.subarray(bits, bits + size));
+});
+EM_JS(void, WebPage_DrawImage1, (const void* rgba, int width, int height), {
+    QuorixPage.drawImage1(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+});
+EM_JS(void, WebPage_SetIcon, (const void* rgba, int size), {
+    QuorixPage.setIcon(HEAPU8.subarray(rgba, rgba + size * size * 4), size);
+});
+// clang-format on
+
+void WebPresent_ShowArtwork() {
+    for (int i = 0; i < Image1Width * Image1Height; ++i)
+        Present.Image1Rgba[i] = RgbaOf(Image1Pixels[i], Image1Pixels[i] >> 24);
+    WebPage_DrawImage1(Present.Image1Rgba, Image1Width, Image1Height);
+    for (int i = 0; i < IconSize * IconSize; ++i)
+        Present.IconRgba[i] = RgbaOf(IconPixels[i], IconPixels[i] >> 24);
+    WebPage_SetIcon(Present.IconRgba, IconSize);
+}
+
+// The destination is always the whole picture area, which the page keeps
+// sized to the browser window.
+int StretchDIBits(int, int, int, int, int, int, int srcWidth, int srcHeight, const void* bits,
+                  const BITMAPINFOHEADER* info, uint32_t, uint32_t) {
+    if (Web.Destroyed || !bits || !info || info->biBitCount != 32 ||
+        info->biWidth != FrameWidthPx || info->biHeight != -FrameHeightPx ||
+        srcWidth != FrameWidthPx || srcHeight != FrameHeightPx)
+        return 0;
+    const uint32_t* from = static_cast<const uint32_t*>(bits);
+    for (int i = 0; i < FrameWidthPx * FrameHeightPx; ++i) Present.Rgba[i] = RgbaOf(from[i], 0xFF);
+    WebPage_DrawFrame(Present.Rgba, bits, FrameWidthPx, FrameHeightPx);
+    return FrameHeightPx;
+}
