@@ -26,6 +26,7 @@ endif()
 # The page's own files, copied when they change.
 file(GLOB QUORIX_PAGE_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*.html
      ${PROJECT_SOURCE_DIR}/web/*.js)
+list(FILTER QUORIX_PAGE_FILES EXCLUDE REGEX "/sound(_worklet)?\\.js$")
 set(QUORIX_PAGE_OUTPUTS)
 foreach(file ${QUORIX_PAGE_FILES})
     get_filename_component(name ${file} NAME)
@@ -36,3 +37,7 @@ foreach(file ${QUORIX_PAGE_FILES})
     list(APPEND QUORIX_PAGE_OUTPUTS ${QUORIX_WEB_DIR}/${name})
 endforeach()
 add_custom_target(quorix_page ALL DEPENDS ${QUORIX_PAGE_OUTPUTS})
+
+# The page's sound (sound.js, its synthesiser and soundfont), made by its own rules.
+include(${PROJECT_SOURCE_DIR}/web/sound.cmake)
+quorix_web_sound(quorix_web_sound ${QUORIX_WEB_DIR})
