@@ -6,7 +6,7 @@
 struct SdlPlatform {
     SDL_Window* Window = nullptr;
     SDL_Renderer* Renderer = nullptr;
-    SDL_Texture* FrameTexture = nullptr;  // 256 x 240 streaming, created on first use
+    SDL_Texture* FrameTexture = nullptr;  // 256 x 240 streaming, where the renderer scales
     SDL_Cursor* BlankCursor = nullptr;
     SDL_Rect GameScrn = {0, 0, 0, 0};  // in window pixels
     bool UnloadRan = false;

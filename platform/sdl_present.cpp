@@ -29,7 +29,7 @@ constexpr int FramePixels = ScaleFrameWidth * ScaleFrameHeight;
 constexpr int TileSide = 8;  // frame pixels compared at a time, each way
 constexpr int TilesAcross = ScaleFrameWidth / TileSide;
 constexpr int TilesDown = ScaleFrameHeight / TileSide;
-constexpr int MaxSent = 64;  // rectangles sent for one frame; more send the whole picture
+constexpr int MaxSent = 128;  // rectangles sent for one frame; more send the whole picture
 
 struct SdlVideoState {
     bool IconSet = false;

@@ -10,7 +10,8 @@ packages=(
     cc65
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    libx11-dev xvfb xdotool x11-utils imagemagick
+    # libgl1-mesa-dri: the software OpenGL that the renderer's picture check draws with
+    libx11-dev xvfb xdotool x11-utils imagemagick libgl1-mesa-dri
     desktop-file-utils dpkg-dev file
 )
 # With --tests, also what only the test command needs: the MinGW-w64 cross

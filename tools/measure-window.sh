@@ -3,7 +3,7 @@
 # instruction box and F2, SECONDS of play (firing, sweeping left and right)
 # with the times between pictures sent to the screen (median, 95th percentile)
 # and the processor time of the game and of the X server, in % of one core.
-#   measure-window.sh QUORIX_EXECUTABLE FRAME_CLOCK_LIBRARY WIDTHxHEIGHT [SECONDS]
+#   measure-window.sh QUORIX_EXECUTABLE FRAME_CLOCK_LIBRARY WIDTHxHEIGHT [SECONDS [SHOT.png]]
 # FRAME_CLOCK_LIBRARY is libframe_clock.so from the build (target frame_clock).
 here=$(cd "$(dirname "$0")" && pwd)
 program=$1
@@ -21,7 +21,7 @@ cleanup() {
 }
 source "$here/../tests/system/xsession.sh"
 trap cleanup EXIT
-need Xvfb xdotool xwininfo
+need Xvfb xdotool xwininfo import convert
 
 start_xvfb "$size"
 unset SDL_VIDEODRIVER
@@ -34,8 +34,24 @@ sized() { quorix_windows | awk -v box="$BOX" -v g="$size+0+0" '$1 != box && $2 =
 wait_for 20 sized >/dev/null || fail "no game window covering the $size screen"
 width=${size%x*} height=${size#*x}
 key mousemove $((width / 2)) $((height / 2))
-key key F2
-sleep 3
+# Playing once the score's digits are lit under the HUD's labels (the title
+# has only stars there); F2 again every two seconds until then.
+area=$(awk -v w="$width" -v h="$height" 'BEGIN {
+    aw = int(w / 1.5 + 0.5); ah = int(h / 1.1 + 0.5)
+    printf "%dx%d+%d+%d", aw, ah, int(w / 2 - aw / 2 + 0.5), int(h / 2 - ah / 2 + 0.5) }')
+playing() {
+    local lit
+    import -window root "$work/shot.png" || return 0
+    lit=$(convert "$work/shot.png" -crop "$area" +repage -filter point -resize '256x240!' \
+        -crop 64x8+16+16 +repage -colorspace gray -threshold 20% -format '%[fx:mean]' info:)
+    awk -v m="$lit" 'BEGIN { exit !(m > 0.2) }' && echo y
+}
+for try in 1 2 3 4 5 6 7 8 9 10 ''; do
+    [ -n "$try" ] || fail "no play field after pressing F2 for 20 s"
+    key key F2
+    wait_for 2 playing >/dev/null && break
+done
+sleep 1
 
 ticks=$(getconf CLK_TCK)
 cpu() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
@@ -46,6 +62,7 @@ key keydown Left && sleep "$half" && key keyup Left
 key keydown Right && sleep "$half" && key keyup Right
 c1=$(cpu "$PID") x1=$(cpu "$XVFB_PID") t1=$(date +%s%N) f1=$(wc -l <"$work/frames")
 key keyup Control
+if [ -n "${5:-}" ]; then import -window root "$5" || fail "no screenshot"; fi
 key key Escape
 wait_exit "$PID" 5
 [ "$EXIT_STATUS" = timeout ] || PID=
