@@ -28,6 +28,8 @@ struct ScaleState {
     int Width = 0, Height = 0;  // the output the taps are for
     Tap Columns[ScaleMaxSide];
     Tap Rows[ScaleMaxSide];
+    // For a column of a nearest-neighbour stretch, the column after the stretch.
+    int16_t StretchEnd[ScaleMaxSide];
     // The output columns (rows) First .. Last - 1 that read each source column
     // (row); Last 0 for one that none reads.
     Span ColumnSpans[ScaleFrameWidth];
@@ -86,6 +88,12 @@ void PrepareScale(int width, int height) {
     int whole = Scale_WholeFactor(width, height);
     MakeTaps(Scale.Columns, width, ScaleFrameWidth, whole);
     MakeTaps(Scale.Rows, height, ScaleFrameHeight, whole);
+    for (int x = width - 1; x >= 0; --x) {
+        const Tap& t = Scale.Columns[x];
+        bool joins = x + 1 < width && Scale.Columns[x + 1].From == t.From &&
+                     Scale.Columns[x + 1].Weight == 0;
+        Scale.StretchEnd[x] = static_cast<int16_t>(joins ? Scale.StretchEnd[x + 1] : x + 1);
+    }
     MakeSpans(Scale.ColumnSpans, ScaleFrameWidth, Scale.Columns, width);
     MakeSpans(Scale.RowSpans, ScaleFrameHeight, Scale.Rows, height);
     Scale.Width = width;
@@ -108,9 +116,16 @@ const uint32_t* RowAcross(const uint32_t* frame, int row, int first, int last) {
     if (Scale.AcrossRow[slot] == row) return out;
     Scale.AcrossRow[slot] = row;
     const uint32_t* in = &frame[row * ScaleFrameWidth];
-    for (int x = first; x < last; ++x) {
+    for (int x = first; x < last;) {
         Tap t = Scale.Columns[x];
-        out[x] = t.Weight ? Mix(in[t.From], in[t.From + 1], t.Weight) : in[t.From];
+        if (t.Weight) {
+            out[x] = Mix(in[t.From], in[t.From + 1], t.Weight);
+            ++x;
+            continue;
+        }
+        uint32_t colour = in[t.From];
+        int end = std::min<int>(last, Scale.StretchEnd[x]);
+        for (; x < end; ++x) out[x] = colour;
     }
     return out;
 }
