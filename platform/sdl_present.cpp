@@ -14,6 +14,7 @@
 // background and Image1 are drawn when the surface is new or exposed. A video
 // driver with no window surface gets the processor's picture through a
 // streaming texture.
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -202,9 +203,28 @@ bool TileChanged(int tileX, int tileY) {
     return false;
 }
 
-// The frame's changed tiles as rectangles of frame pixels: runs of changed
-// tiles along each row of tiles, a run joined to the one above it when both
-// span the same columns; counting stops past MaxSent.
+// The changed pixels' bounding box in tiles first .. last - 1 of a row of
+// tiles, in frame pixels.
+SDL_Rect ChangedBox(int first, int last, int tileY) {
+    int left = ScaleFrameWidth, right = 0, top = ScaleFrameHeight, bottom = 0;
+    for (int y = tileY * TileSide; y < (tileY + 1) * TileSide; ++y) {
+        const uint32_t* now = &Present.Frame[y * ScaleFrameWidth];
+        const uint32_t* was = &ShownFrame.Pixels[y * ScaleFrameWidth];
+        for (int x = first * TileSide; x < last * TileSide; ++x) {
+            if (now[x] == was[x]) continue;
+            left = std::min(left, x);
+            right = std::max(right, x + 1);
+            top = std::min(top, y);
+            bottom = y + 1;
+        }
+    }
+    return {left, top, right - left, bottom - top};
+}
+
+// What the frame changed, as rectangles of frame pixels: for each run of
+// changed tiles along a row of tiles, the box around its changed pixels, joined
+// to a box just above it that spans the same columns; counting stops past
+// MaxSent.
 int ChangedRects() {
     int count = 0;
     for (int tileY = 0; tileY < TilesDown; ++tileY) {
@@ -212,15 +232,14 @@ int ChangedRects() {
             if (!TileChanged(tileX, tileY)) continue;
             int start = tileX;
             while (tileX + 1 < TilesAcross && TileChanged(tileX + 1, tileY)) ++tileX;
-            SDL_Rect run = {start * TileSide, tileY * TileSide, (tileX + 1 - start) * TileSide,
-                            TileSide};
+            SDL_Rect box = ChangedBox(start, tileX + 1, tileY);
             bool joined = false;
             for (int k = 0; k < count && !joined; ++k) {
                 SDL_Rect& above = ShownFrame.Changed[k];
-                joined = above.x == run.x && above.w == run.w && above.y + above.h == run.y;
-                if (joined) above.h += run.h;
+                joined = above.x == box.x && above.w == box.w && above.y + above.h == box.y;
+                if (joined) above.h += box.h;
             }
-            if (!joined) ShownFrame.Changed[count++] = run;
+            if (!joined) ShownFrame.Changed[count++] = box;
             if (count > MaxSent) return count;
         }
     }
