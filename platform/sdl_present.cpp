@@ -18,6 +18,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/artwork.h"
@@ -92,6 +93,18 @@ std::string GlRendererName() {
     }
     SDL_DestroyWindow(probe);
     return name;
+}
+
+// A graphics device that OpenGL may draw with. Without one it can only be a
+// software rasteriser, and loading it just to ask costs start-up time, tens of
+// megabytes and a handful of threads that stay.
+bool GraphicsDevice() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        std::string name = entry.path().filename().string();
+        if (name.starts_with("renderD") || name.starts_with("card")) return true;
+    }
+    return std::filesystem::exists("/dev/nvidia0", error);
 }
 
 bool SoftwareRasteriser(const std::string& name) {
@@ -389,6 +402,7 @@ void RepaintRenderer() {
 }  // namespace
 
 uint32_t SdlVideo_WindowFlags() {
+    if (!GpuForced() && !GraphicsDevice()) return 0;
     std::string name = GlRendererName();
     Present.GpuWanted = !name.empty() && (GpuForced() || !SoftwareRasteriser(name));
     return Present.GpuWanted ? SDL_WINDOW_OPENGL : 0;
