@@ -6,7 +6,7 @@
 struct SdlPlatform {
     SDL_Window* Window = nullptr;
     SDL_Renderer* Renderer = nullptr;
-    SDL_Texture* FrameTexture = nullptr;  // 256 x 240 streaming, created on first use
+    SDL_Texture* FrameTexture = nullptr;  // 256 x 240 streaming, where the renderer scales
     SDL_Cursor* BlankCursor = nullptr;
     SDL_Rect GameScrn = {0, 0, 0, 0};  // in window pixels
     bool UnloadRan = false;
@@ -18,9 +18,28 @@ extern SdlPlatform Sdl;
 // Called for every event that DoEvents takes off the queue, before the window
 // handles it; the key latch lives there.
 void SdlInput_HandleEvent(const SDL_Event& event);
-// Draws the window: black background, Image1, then the frame texture.
+// The flags the game window is made with: OpenGL where its renderer is to
+// scale the picture.
+uint32_t SdlVideo_WindowFlags();
+// Draws the window: black background, Image1, then the picture.
 void SdlVideo_Repaint();
 void SdlVideo_Shutdown();
+
+// Sharp scaling on the processor (platform/sdl_scale.cpp).
+constexpr int ScaleFrameWidth = 256;
+constexpr int ScaleFrameHeight = 240;
+constexpr int ScaleMaxSide = 8192;  // the largest output side
+// The whole multiple of the frame that the picture is enlarged to before it is
+// smoothed to width x height: the largest that fits both ways, at least 1.
+int Scale_WholeFactor(int width, int height);
+// The 256 x 240 frame (0x00RRGGBB) scaled to width x height, sides up to
+// ScaleMaxSide; only the part inside clip (output pixels) is written, output
+// row y at pixels + y * pitch bytes.
+void Scale_DrawFrame(const uint32_t* frame, int width, int height, SDL_Rect clip, uint8_t* pixels,
+                     int pitch);
+// The output pixels that a change of the frame's pixels inside source (frame
+// pixels) can alter; empty when none.
+SDL_Rect Scale_OutputOf(int width, int height, SDL_Rect source);
 
 // The instruction box (platform/sdl_box.cpp). Sizes in font pixels; the box
 // shows them at Scale screen pixels each.

@@ -1,20 +1,25 @@
 // The picture in the window over SDL2: the frame scaled sharply into
 // GameSCRN, Image1 in the window's corner and the window icon.
 //
-// The frame is scaled on the processor straight into the window's own surface:
-// nearest-neighbour to the largest whole multiple of 256 x 240 that fits, then
-// smoothly to the exact size, so that every frame pixel is as wide and as tall
-// as every other and only the seams between them are blended. Each frame
-// redraws and sends only the picture's rectangle; the black background and
-// Image1 are drawn when the window's surface is new or exposed. A system whose
-// video driver has no window surface keeps the window's renderer and gets the
-// same picture through a streaming texture.
+// Sharp scaling: nearest-neighbour to the largest whole multiple of 256 x 240
+// that fits, then linearly to the exact size, so that every frame pixel is as
+// wide and as tall as every other and only the seams between them are blended.
+//
+// Where OpenGL runs on graphics hardware, the window's renderer does it: the
+// frame goes up as a 256 x 240 texture, is copied nearest-neighbour into a
+// texture of the whole multiple's size and that one is drawn into the picture's
+// rectangle with linear filtering. Elsewhere (a software rasteriser would only
+// add work) the processor scales into the window's own surface, redrawing and
+// sending only the parts of the picture whose frame pixels changed; the black
+// background and Image1 are drawn when the surface is new or exposed. A video
+// driver with no window surface gets the processor's picture through a
+// streaming texture.
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <filesystem>
+#include <string>
 
 #include "platform/artwork.h"
 #include "platform/declares.h"
@@ -22,40 +27,39 @@
 
 namespace {
 
-constexpr int FrameWidthPx = 256;
-constexpr int FrameHeightPx = 240;
-constexpr int MaxSide = 8192;  // the largest picture side scaled; larger boxes are not filled
-
-// Where one output column (or row) takes its colour: source pixel From, blended
-// with From + 1 by Weight / 256 (0 on the nearest-neighbour stretches).
-struct Tap {
-    int16_t From;
-    uint16_t Weight;
-};
-
-struct ScaleState {
-    int Width = 0, Height = 0;  // the output the taps are for
-    Tap Columns[MaxSide];
-    Tap Rows[MaxSide];
-    // Two source rows scaled across, by the parity of the source row.
-    alignas(16) uint32_t Across[2][MaxSide + 4];
-    int AcrossRow[2] = {-1, -1};
-};
-ScaleState Scale;
+constexpr int FramePixels = ScaleFrameWidth * ScaleFrameHeight;
+constexpr int TileSide = 8;  // frame pixels compared at a time, each way
+constexpr int TilesAcross = ScaleFrameWidth / TileSide;
+constexpr int TilesDown = ScaleFrameHeight / TileSide;
+constexpr int MaxSent = 128;  // rectangles sent for one frame; more send the whole picture
 
 struct SdlVideoState {
     bool IconSet = false;
+    bool GpuWanted = false;        // OpenGL in hardware, or forced
     bool Probed = false;           // the window surface tried once
     bool UseSurface = false;       // drawing into the window's surface, no renderer
+    bool UseGpu = false;           // the renderer scales
     SDL_Surface* Shown = nullptr;  // the window surface the background was drawn on
     SDL_Surface* Image1 = nullptr;
     SDL_Texture* Image1Texture = nullptr;
-    SDL_Texture* PictureTexture = nullptr;  // the renderer's way: the scaled picture
+    SDL_Texture* PictureTexture = nullptr;  // the processor's picture, for a renderer
     int PictureWidth = 0, PictureHeight = 0;
+    SDL_Texture* WholeTexture = nullptr;  // the whole multiple, on the graphics hardware
+    int WholeWidth = 0, WholeHeight = 0;
     const uint32_t* Frame = nullptr;    // the last frame handed over, kept by the caller
     SDL_Rect FrameDest = {0, 0, 0, 0};  // window pixels
 };
 SdlVideoState Present;
+
+// What the window's surface shows of the picture, to find what a frame changes.
+struct ShownFrameState {
+    bool Known = false;  // Pixels and Dest are what the surface shows
+    SDL_Rect Dest = {0, 0, 0, 0};
+    uint32_t Pixels[FramePixels];
+    SDL_Rect Changed[TilesAcross * TilesDown];  // frame pixels
+    SDL_Rect Sent[MaxSent];                     // window pixels
+};
+ShownFrameState ShownFrame;
 
 // 0xAARRGGBB pixels, as the artwork is stored.
 SDL_Surface* SurfaceOf(const uint32_t* pixels, int width, int height) {
@@ -72,104 +76,99 @@ void SetIconOnce() {
     SDL_FreeSurface(icon);
 }
 
-// --- Sharp scaling ----------------------------------------------------------------
+// --- Choosing the way --------------------------------------------------------------
 
-// Taps for `out` output pixels from `in` source pixels enlarged `whole` times.
-void MakeTaps(Tap* taps, int out, int in, int whole) {
-    int enlarged = in * whole;
-    for (int i = 0; i < out; ++i) {
-        // The output pixel's centre in enlarged pixels, less half a pixel: the
-        // blend is between the enlarged pixels either side of it.
-        double at = (i + 0.5) * enlarged / out - 0.5;
-        at = std::clamp(at, 0.0, enlarged - 1.0);
-        int left = static_cast<int>(at);
-        int right = std::min(left + 1, enlarged - 1);
-        int weight = static_cast<int>((at - left) * 256 + 0.5);
-        int from = left / whole;
-        if (right / whole == from || weight == 0) weight = 0;  // inside one source pixel
-        if (weight == 256) {
-            from = right / whole;
-            weight = 0;
-        }
-        taps[i] = {static_cast<int16_t>(from), static_cast<uint16_t>(weight)};
+// The OpenGL renderer's name in lower case; empty when OpenGL cannot be had.
+std::string GlRendererName() {
+    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!probe) return "";
+    std::string name;
+    if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
+        using GetString = const unsigned char* (*)(unsigned);
+        auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        constexpr unsigned GlRenderer = 0x1F01;
+        if (const unsigned char* text = getString ? getString(GlRenderer) : nullptr)
+            for (; *text; ++text) name += static_cast<char>(std::tolower(*text));
+        SDL_GL_DeleteContext(context);
     }
+    SDL_DestroyWindow(probe);
+    return name;
 }
 
-void PrepareScale(int width, int height) {
-    if (Scale.Width == width && Scale.Height == height) return;
-    int whole = std::max(1, std::min(width / FrameWidthPx, height / FrameHeightPx));
-    MakeTaps(Scale.Columns, width, FrameWidthPx, whole);
-    MakeTaps(Scale.Rows, height, FrameHeightPx, whole);
-    Scale.Width = width;
-    Scale.Height = height;
-    Scale.AcrossRow[0] = Scale.AcrossRow[1] = -1;
-}
-
-// a and b (0x00RRGGBB) mixed by weight / 256 of b.
-inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t weight) {
-    uint32_t keep = 256 - weight;
-    uint32_t redBlue = ((a & 0xFF00FFu) * keep + (b & 0xFF00FFu) * weight) >> 8;
-    uint32_t green = ((a & 0xFF00u) * keep + (b & 0xFF00u) * weight) >> 8;
-    return (redBlue & 0xFF00FFu) | (green & 0xFF00u);
-}
-
-// Source row `row` scaled across, output columns first .. last - 1.
-const uint32_t* RowAcross(const uint32_t* frame, int row, int first, int last) {
-    int slot = row & 1;
-    uint32_t* out = Scale.Across[slot];
-    if (Scale.AcrossRow[slot] == row) return out;
-    Scale.AcrossRow[slot] = row;
-    const uint32_t* in = &frame[row * FrameWidthPx];
-    for (int x = first; x < last; ++x) {
-        Tap t = Scale.Columns[x];
-        out[x] = t.Weight ? Mix(in[t.From], in[t.From + 1], t.Weight) : in[t.From];
+// A graphics device that OpenGL may draw with. Without one it can only be a
+// software rasteriser, and loading it just to ask costs start-up time, tens of
+// megabytes and a handful of threads that stay.
+bool GraphicsDevice() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        std::string name = entry.path().filename().string();
+        if (name.starts_with("renderD") || name.starts_with("card")) return true;
     }
-    return out;
+    return std::filesystem::exists("/dev/nvidia0", error);
 }
 
-// Two rows mixed by weight / 256 of the second, columns first .. last - 1.
-void MixRows(const uint32_t* a, const uint32_t* b, uint32_t weight, uint32_t* out, int first,
-             int last) {
-    int x = first;
-#if defined(__SSE2__)
-    const __m128i keep = _mm_set1_epi16(static_cast<int16_t>(256 - weight));
-    const __m128i take = _mm_set1_epi16(static_cast<int16_t>(weight));
-    const __m128i zero = _mm_setzero_si128();
-    for (; x + 4 <= last; x += 4) {
-        __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
-        __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
-        __m128i low =
-            _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(pa, zero), keep),
-                                         _mm_mullo_epi16(_mm_unpacklo_epi8(pb, zero), take)),
-                           8);
-        __m128i high =
-            _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(pa, zero), keep),
-                                         _mm_mullo_epi16(_mm_unpackhi_epi8(pb, zero), take)),
-                           8);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(low, high));
-    }
-#endif
-    for (; x < last; ++x) out[x] = Mix(a[x], b[x], weight);
+bool SoftwareRasteriser(const std::string& name) {
+    for (const char* word : {"llvmpipe", "softpipe", "swrast", "software"})
+        if (name.find(word) != std::string::npos) return true;
+    return false;
 }
 
-// The frame scaled to width x height; only the part inside clip (in output
-// pixels) is written, row y of it at pixels + y * pitch bytes.
-void ScaleFrame(const uint32_t* frame, int width, int height, SDL_Rect clip, uint8_t* pixels,
-                int pitch) {
-    PrepareScale(width, height);
-    Scale.AcrossRow[0] = Scale.AcrossRow[1] = -1;  // a new frame
-    int first = clip.x, last = clip.x + clip.w;
-    for (int y = clip.y; y < clip.y + clip.h; ++y) {
-        auto* out = reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(y) * pitch);
-        Tap t = Scale.Rows[y];
-        const uint32_t* upper = RowAcross(frame, t.From, first, last);
-        if (t.Weight == 0) {
-            std::memcpy(out + first, upper + first, static_cast<size_t>(last - first) * 4);
-        } else {
-            const uint32_t* lower = RowAcross(frame, t.From + 1, first, last);
-            MixRows(upper, lower, t.Weight, out, first, last);
-        }
+// Tests set QUORIX_FORCE_GPU_SCALING=1 to check the renderer's picture on a
+// software rasteriser.
+bool GpuForced() {
+    const char* forced = std::getenv("QUORIX_FORCE_GPU_SCALING");
+    return forced && std::strcmp(forced, "1") == 0;
+}
+
+bool MakeGpuRenderer() {
+    Sdl.Renderer =
+        SDL_CreateRenderer(Sdl.Window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!Sdl.Renderer) return false;
+    SDL_RendererInfo info;
+    const Uint32 needed = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+    if (SDL_GetRendererInfo(Sdl.Renderer, &info) == 0 && (info.flags & needed) == needed)
+        Sdl.FrameTexture =
+            SDL_CreateTexture(Sdl.Renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                              ScaleFrameWidth, ScaleFrameHeight);
+    if (!Sdl.FrameTexture) {
+        SDL_DestroyRenderer(Sdl.Renderer);
+        Sdl.Renderer = nullptr;
+        return false;
     }
+    SDL_SetTextureScaleMode(Sdl.FrameTexture, SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(Sdl.FrameTexture, SDL_BLENDMODE_NONE);
+    return true;
+}
+
+// The surface's pixels are 0x00RRGGBB words, the frame's own layout.
+bool FrameLayout(const SDL_Surface* surface) {
+    const SDL_PixelFormat* f = surface->format;
+    return f->BytesPerPixel == 4 && f->Rmask == 0x00FF0000u && f->Gmask == 0x0000FF00u &&
+           f->Bmask == 0x000000FFu;
+}
+
+// Takes the graphics hardware's renderer where it was wanted and works, else
+// the window's surface when the video driver has one in the frame's layout,
+// else a renderer fed with the processor's picture.
+void ProbeSurface() {
+    if (Present.Probed || !Sdl.Window) return;
+    Present.Probed = true;
+    // The surface itself, not one emulated with a renderer's texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (Sdl.Renderer) SDL_DestroyRenderer(Sdl.Renderer);
+    Sdl.Renderer = nullptr;
+    bool glWindow = SDL_GetWindowFlags(Sdl.Window) & SDL_WINDOW_OPENGL;
+    if (Present.GpuWanted && glWindow && MakeGpuRenderer()) {
+        Present.UseGpu = true;
+        return;
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(Sdl.Window);
+    if (surface && FrameLayout(surface)) {
+        Present.UseSurface = true;
+        return;
+    }
+    Sdl.Renderer = SDL_CreateRenderer(Sdl.Window, -1, 0);
+    if (!Sdl.Renderer) Sdl.Renderer = SDL_CreateRenderer(Sdl.Window, -1, SDL_RENDERER_SOFTWARE);
 }
 
 // The part of the picture's rectangle inside GameSCRN and inside bounds, in
@@ -184,52 +183,108 @@ SDL_Rect VisiblePart(int boundsWidth, int boundsHeight) {
 }
 
 int PictureWidth() {
-    return std::min(Present.FrameDest.w, MaxSide);
+    return std::min(Present.FrameDest.w, ScaleMaxSide);
 }
 int PictureHeight() {
-    return std::min(Present.FrameDest.h, MaxSide);
+    return std::min(Present.FrameDest.h, ScaleMaxSide);
 }
 
 // --- The window's surface ----------------------------------------------------------
 
-// Draws the picture into the surface; returns the window rectangle it covers.
-SDL_Rect DrawPictureOn(SDL_Surface* surface) {
-    SDL_Rect part = VisiblePart(surface->w, surface->h);
-    part.w = std::min(part.w, PictureWidth() - part.x);
-    part.h = std::min(part.h, PictureHeight() - part.y);
-    if (part.w <= 0 || part.h <= 0) return {0, 0, 0, 0};
+// Draws the picture's pixels inside part (picture pixels) into the surface;
+// returns the window rectangle drawn.
+SDL_Rect DrawPictureOn(SDL_Surface* surface, SDL_Rect part) {
+    SDL_Rect visible = VisiblePart(surface->w, surface->h);
+    SDL_Rect scaled = {0, 0, PictureWidth(), PictureHeight()};
+    if (!SDL_IntersectRect(&visible, &scaled, &visible) ||
+        !SDL_IntersectRect(&part, &visible, &part))
+        return {0, 0, 0, 0};
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return {0, 0, 0, 0};
     uint8_t* origin = static_cast<uint8_t*>(surface->pixels) +
                       static_cast<ptrdiff_t>(Present.FrameDest.y) * surface->pitch +
                       static_cast<ptrdiff_t>(Present.FrameDest.x) * 4;
-    ScaleFrame(Present.Frame, PictureWidth(), PictureHeight(), part, origin, surface->pitch);
+    Scale_DrawFrame(Present.Frame, PictureWidth(), PictureHeight(), part, origin, surface->pitch);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     return {Present.FrameDest.x + part.x, Present.FrameDest.y + part.y, part.w, part.h};
 }
 
-// The surface's pixels are 0x00RRGGBB words, the frame's own layout.
-bool FrameLayout(const SDL_Surface* surface) {
-    const SDL_PixelFormat* f = surface->format;
-    return f->BytesPerPixel == 4 && f->Rmask == 0x00FF0000u && f->Gmask == 0x0000FF00u &&
-           f->Bmask == 0x000000FFu;
+bool TileChanged(int tileX, int tileY) {
+    for (int y = tileY * TileSide; y < (tileY + 1) * TileSide; ++y) {
+        int at = y * ScaleFrameWidth + tileX * TileSide;
+        if (std::memcmp(&Present.Frame[at], &ShownFrame.Pixels[at], TileSide * 4) != 0) return true;
+    }
+    return false;
 }
 
-// Gives up the window's renderer for its surface when the video driver has
-// one in the frame's layout; otherwise the renderer stays.
-void ProbeSurface() {
-    if (Present.Probed || !Sdl.Window) return;
-    Present.Probed = true;
-    // The surface itself, not one emulated with a renderer's texture.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (Sdl.Renderer) SDL_DestroyRenderer(Sdl.Renderer);
-    Sdl.Renderer = nullptr;
-    SDL_Surface* surface = SDL_GetWindowSurface(Sdl.Window);
-    if (surface && FrameLayout(surface)) {
-        Present.UseSurface = true;
-        return;
+// The changed pixels' bounding box in tiles first .. last - 1 of a row of
+// tiles, in frame pixels.
+SDL_Rect ChangedBox(int first, int last, int tileY) {
+    int left = ScaleFrameWidth, right = 0, top = ScaleFrameHeight, bottom = 0;
+    for (int y = tileY * TileSide; y < (tileY + 1) * TileSide; ++y) {
+        const uint32_t* now = &Present.Frame[y * ScaleFrameWidth];
+        const uint32_t* was = &ShownFrame.Pixels[y * ScaleFrameWidth];
+        for (int x = first * TileSide; x < last * TileSide; ++x) {
+            if (now[x] == was[x]) continue;
+            left = std::min(left, x);
+            right = std::max(right, x + 1);
+            top = std::min(top, y);
+            bottom = y + 1;
+        }
     }
-    Sdl.Renderer = SDL_CreateRenderer(Sdl.Window, -1, 0);
-    if (!Sdl.Renderer) Sdl.Renderer = SDL_CreateRenderer(Sdl.Window, -1, SDL_RENDERER_SOFTWARE);
+    return {left, top, right - left, bottom - top};
+}
+
+// What the frame changed, as rectangles of frame pixels: for each run of
+// changed tiles along a row of tiles, the box around its changed pixels, joined
+// to a box just above it that spans the same columns; counting stops past
+// MaxSent.
+int ChangedRects() {
+    int count = 0;
+    for (int tileY = 0; tileY < TilesDown; ++tileY) {
+        for (int tileX = 0; tileX < TilesAcross; ++tileX) {
+            if (!TileChanged(tileX, tileY)) continue;
+            int start = tileX;
+            while (tileX + 1 < TilesAcross && TileChanged(tileX + 1, tileY)) ++tileX;
+            SDL_Rect box = ChangedBox(start, tileX + 1, tileY);
+            bool joined = false;
+            for (int k = 0; k < count && !joined; ++k) {
+                SDL_Rect& above = ShownFrame.Changed[k];
+                joined = above.x == box.x && above.w == box.w && above.y + above.h == box.y;
+                if (joined) above.h += box.h;
+            }
+            if (!joined) ShownFrame.Changed[count++] = box;
+            if (count > MaxSent) return count;
+        }
+    }
+    return count;
+}
+
+// Draws what the frame changes on the surface (all of the picture when what
+// it shows is not known) and returns the number of window rectangles to send.
+int DrawChanges(SDL_Surface* surface) {
+    SDL_Rect whole = {0, 0, PictureWidth(), PictureHeight()};
+    int count = 0;
+    if (ShownFrame.Known && SDL_RectEquals(&ShownFrame.Dest, &Present.FrameDest)) {
+        int changed = ChangedRects();
+        if (changed <= MaxSent) {
+            for (int k = 0; k < changed; ++k) {
+                SDL_Rect part = Scale_OutputOf(whole.w, whole.h, ShownFrame.Changed[k]);
+                SDL_Rect sent = DrawPictureOn(surface, part);
+                if (sent.w > 0 && sent.h > 0) ShownFrame.Sent[count++] = sent;
+            }
+        } else {
+            ShownFrame.Known = false;
+        }
+    }
+    if (!ShownFrame.Known || !SDL_RectEquals(&ShownFrame.Dest, &Present.FrameDest)) {
+        SDL_Rect sent = DrawPictureOn(surface, whole);
+        count = sent.w > 0 && sent.h > 0 ? 1 : 0;
+        ShownFrame.Sent[0] = sent;
+    }
+    std::memcpy(ShownFrame.Pixels, Present.Frame, sizeof ShownFrame.Pixels);
+    ShownFrame.Dest = Present.FrameDest;
+    ShownFrame.Known = true;
+    return count;
 }
 
 void EnsureImage1Surface() {
@@ -247,12 +302,13 @@ void RepaintSurface() {
         SDL_Rect corner = {0, 0, Image1Width, Image1Height};
         SDL_BlitSurface(Present.Image1, nullptr, surface, &corner);
     }
-    if (Present.Frame) DrawPictureOn(surface);
+    ShownFrame.Known = false;
+    if (Present.Frame) DrawChanges(surface);
     Present.Shown = surface;
     SDL_UpdateWindowSurface(Sdl.Window);
 }
 
-// A new frame: only the picture's rectangle is drawn and sent.
+// A new frame: only what changed in the picture is drawn and sent.
 void PresentOnSurface() {
     SDL_Surface* surface = SDL_GetWindowSurface(Sdl.Window);
     if (!surface) return;
@@ -260,11 +316,11 @@ void PresentOnSurface() {
         RepaintSurface();
         return;
     }
-    SDL_Rect sent = DrawPictureOn(surface);
-    if (sent.w > 0) SDL_UpdateWindowSurfaceRects(Sdl.Window, &sent, 1);
+    int count = DrawChanges(surface);
+    if (count > 0) SDL_UpdateWindowSurfaceRects(Sdl.Window, ShownFrame.Sent, count);
 }
 
-// --- The renderer, where there is no window surface ----------------------------------
+// --- The renderer ------------------------------------------------------------------
 
 void EnsureImage1Texture() {
     if (Present.Image1Texture) return;
@@ -274,10 +330,10 @@ void EnsureImage1Texture() {
     if (Present.Image1Texture) SDL_SetTextureBlendMode(Present.Image1Texture, SDL_BLENDMODE_BLEND);
 }
 
-// The picture scaled into a streaming texture of its own size, copied 1:1.
-void RenderPicture() {
+// The processor's picture in a streaming texture of its own size; nullptr
+// when it cannot be had.
+SDL_Texture* ProcessorPicture() {
     int width = PictureWidth(), height = PictureHeight();
-    if (width <= 0 || height <= 0) return;
     if (!Present.PictureTexture || Present.PictureWidth != width ||
         Present.PictureHeight != height) {
         if (Present.PictureTexture) SDL_DestroyTexture(Present.PictureTexture);
@@ -285,23 +341,47 @@ void RenderPicture() {
                                                    SDL_TEXTUREACCESS_STREAMING, width, height);
         Present.PictureWidth = width;
         Present.PictureHeight = height;
-        if (!Present.PictureTexture) return;
+        if (!Present.PictureTexture) return nullptr;
         SDL_SetTextureBlendMode(Present.PictureTexture, SDL_BLENDMODE_NONE);
     }
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(Present.PictureTexture, nullptr, &pixels, &pitch) != 0) return;
-    ScaleFrame(Present.Frame, width, height, {0, 0, width, height}, static_cast<uint8_t*>(pixels),
-               pitch);
+    if (SDL_LockTexture(Present.PictureTexture, nullptr, &pixels, &pitch) != 0) return nullptr;
+    Scale_DrawFrame(Present.Frame, width, height, {0, 0, width, height},
+                    static_cast<uint8_t*>(pixels), pitch);
     SDL_UnlockTexture(Present.PictureTexture);
-    SDL_Rect dest = {Present.FrameDest.x, Present.FrameDest.y, width, height};
-    SDL_RenderSetClipRect(Sdl.Renderer, &Sdl.GameScrn);  // GameSCRN clips what falls outside
-    SDL_RenderCopy(Sdl.Renderer, Present.PictureTexture, nullptr, &dest);
-    SDL_RenderSetClipRect(Sdl.Renderer, nullptr);
+    return Present.PictureTexture;
+}
+
+// The frame on the graphics hardware: the texture to draw into the picture's
+// rectangle, the frame itself where that is a whole multiple of it.
+SDL_Texture* GpuPicture() {
+    if (SDL_UpdateTexture(Sdl.FrameTexture, nullptr, Present.Frame, ScaleFrameWidth * 4) != 0)
+        return nullptr;
+    int whole = Scale_WholeFactor(Present.FrameDest.w, Present.FrameDest.h);
+    int width = whole * ScaleFrameWidth, height = whole * ScaleFrameHeight;
+    if (Present.FrameDest.w == width && Present.FrameDest.h == height) return Sdl.FrameTexture;
+    if (!Present.WholeTexture || Present.WholeWidth != width || Present.WholeHeight != height) {
+        if (Present.WholeTexture) SDL_DestroyTexture(Present.WholeTexture);
+        Present.WholeTexture = SDL_CreateTexture(Sdl.Renderer, SDL_PIXELFORMAT_RGB888,
+                                                 SDL_TEXTUREACCESS_TARGET, width, height);
+        Present.WholeWidth = width;
+        Present.WholeHeight = height;
+        if (!Present.WholeTexture) return nullptr;
+        SDL_SetTextureScaleMode(Present.WholeTexture, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(Present.WholeTexture, SDL_BLENDMODE_NONE);
+    }
+    if (SDL_SetRenderTarget(Sdl.Renderer, Present.WholeTexture) != 0) return nullptr;
+    SDL_RenderCopy(Sdl.Renderer, Sdl.FrameTexture, nullptr, nullptr);
+    SDL_SetRenderTarget(Sdl.Renderer, nullptr);
+    return Present.WholeTexture;
 }
 
 void RepaintRenderer() {
     if (!Sdl.Renderer) return;
+    SDL_Texture* picture = nullptr;
+    if (Present.Frame && PictureWidth() > 0 && PictureHeight() > 0)
+        picture = Present.UseGpu ? GpuPicture() : ProcessorPicture();
     EnsureImage1Texture();
     SDL_SetRenderDrawColor(Sdl.Renderer, 0, 0, 0, 255);
     SDL_RenderClear(Sdl.Renderer);
@@ -309,11 +389,24 @@ void RepaintRenderer() {
         SDL_Rect corner = {0, 0, Image1Width, Image1Height};
         SDL_RenderCopy(Sdl.Renderer, Present.Image1Texture, nullptr, &corner);
     }
-    if (Present.Frame) RenderPicture();
+    if (picture) {
+        SDL_Rect dest = Present.FrameDest;
+        if (!Present.UseGpu) dest = {dest.x, dest.y, PictureWidth(), PictureHeight()};
+        SDL_RenderSetClipRect(Sdl.Renderer, &Sdl.GameScrn);  // GameSCRN clips what falls outside
+        SDL_RenderCopy(Sdl.Renderer, picture, nullptr, &dest);
+        SDL_RenderSetClipRect(Sdl.Renderer, nullptr);
+    }
     SDL_RenderPresent(Sdl.Renderer);
 }
 
 }  // namespace
+
+uint32_t SdlVideo_WindowFlags() {
+    if (!GpuForced() && !GraphicsDevice()) return 0;
+    std::string name = GlRendererName();
+    Present.GpuWanted = !name.empty() && (GpuForced() || !SoftwareRasteriser(name));
+    return Present.GpuWanted ? SDL_WINDOW_OPENGL : 0;
+}
 
 void SdlVideo_Repaint() {
     if (!Sdl.Window || Sdl.Destroyed) return;
@@ -327,10 +420,14 @@ void SdlVideo_Repaint() {
 
 void SdlVideo_Shutdown() {
     if (Present.PictureTexture) SDL_DestroyTexture(Present.PictureTexture);
+    if (Present.WholeTexture) SDL_DestroyTexture(Present.WholeTexture);
+    if (Sdl.FrameTexture) SDL_DestroyTexture(Sdl.FrameTexture);
+    Sdl.FrameTexture = nullptr;
     if (Present.Image1Texture) SDL_DestroyTexture(Present.Image1Texture);
     if (Present.Image1) SDL_FreeSurface(Present.Image1);
     Present = SdlVideoState{};
     Present.IconSet = true;
+    ShownFrame.Known = false;
 }
 
 int StretchDIBits(int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
@@ -338,9 +435,9 @@ int StretchDIBits(int xDest, int yDest, int destWidth, int destHeight, int xSrc,
                   uint32_t, uint32_t) {
     if (!Sdl.Window || Sdl.Destroyed || !bits || !info) return 0;
     // Only the whole 32-bit top-down frame is ever handed here.
-    if (info->biBitCount != 32 || info->biWidth != FrameWidthPx ||
-        info->biHeight != -FrameHeightPx || xSrc != 0 || ySrc != 0 || srcWidth != FrameWidthPx ||
-        srcHeight != FrameHeightPx)
+    if (info->biBitCount != 32 || info->biWidth != ScaleFrameWidth ||
+        info->biHeight != -ScaleFrameHeight || xSrc != 0 || ySrc != 0 ||
+        srcWidth != ScaleFrameWidth || srcHeight != ScaleFrameHeight)
         return 0;
     Present.Frame = static_cast<const uint32_t*>(bits);
     Present.FrameDest = {Sdl.GameScrn.x + xDest, Sdl.GameScrn.y + yDest, destWidth, destHeight};

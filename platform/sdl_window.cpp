@@ -81,13 +81,19 @@ void MessageBox(const char* text, const char* title) {
 
 void Window_Show(int widthPx, int heightPx) {
     EnsureVideo();
-    Sdl.Window = SDL_CreateWindow(
-        "Quorix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, widthPx, heightPx,
-        SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_SHOWN);
+    // An OpenGL window only where its renderer will scale the picture: SDL
+    // would replace a window shown without it by another one when the
+    // renderer is made.
+    const uint32_t flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_SHOWN;
+    const uint32_t gl = SdlVideo_WindowFlags();
+    Sdl.Window = SDL_CreateWindow("Quorix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, widthPx,
+                                  heightPx, flags | gl);
+    if (!Sdl.Window && gl)
+        Sdl.Window = SDL_CreateWindow("Quorix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      widthPx, heightPx, flags);
     if (!Sdl.Window) FailNoWindow(SDL_GetError());
-    // No renderer here: the first repaint takes the window's own surface, or a
-    // renderer only where the surface is unusable (an OpenGL renderer made now
-    // would have SDL replace the window just shown with another one).
+    // No renderer here: the first repaint takes the graphics hardware's
+    // renderer, the window's own surface, or a renderer fed by the processor.
     Sdl.BlankCursor = MakeBlankCursor();
     if (Sdl.BlankCursor) SDL_SetCursor(Sdl.BlankCursor);
     SdlVideo_Repaint();

@@ -22,7 +22,8 @@ test_packages=(
     git
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    libx11-dev xvfb xdotool x11-utils imagemagick
+    # libgl1-mesa-dri: the software OpenGL that the renderer's picture check draws with
+    libx11-dev xvfb xdotool x11-utils imagemagick libgl1-mesa-dri
     desktop-file-utils dpkg-dev file lintian
     python3 emscripten chromium
     g++-mingw-w64-x86-64 wine wine64

@@ -32,14 +32,14 @@ stop_xvfb() {
     if [ -n "$XVFB_DIR" ]; then rm -rf "$XVFB_DIR"; fi
 }
 
-# A 1024 x 768 Xvfb on a display it picks itself (-displayfd: it writes the
+# An Xvfb (1024 x 768 unless a WxH is given) on a display it picks itself (-displayfd: it writes the
 # number once it listens, so no other test can hold that display); no reset
 # when the last client leaves, which would drop a client connecting just then.
 # Returns once the server answers a request.
 start_xvfb() {
     XVFB_DIR=$(mktemp -d)
     : >"$XVFB_DIR/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp -noreset \
         3>"$XVFB_DIR/display" >"$XVFB_DIR/log" 2>&1 &
     XVFB_PID=$!
     local deadline=$((SECONDS + 30)) number=
