@@ -38,6 +38,9 @@ foreach(file ${QUORIX_PAGE_FILES})
 endforeach()
 add_custom_target(quorix_page ALL DEPENDS ${QUORIX_PAGE_OUTPUTS})
 
+# The page's own licence beside the soundfont's.
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${QUORIX_WEB_DIR}/LICENSES/Quorix.txt COPYONLY)
+
 # The page's sound (sound.js, its synthesiser and soundfont), made by its own rules.
 include(${PROJECT_SOURCE_DIR}/web/sound.cmake)
 quorix_web_sound(quorix_web_sound ${QUORIX_WEB_DIR})
