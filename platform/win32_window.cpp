@@ -62,6 +62,9 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         case WM_CLOSE:  // the window system's close: the unload handler decides
             Win32_RequestClose();
             return 0;
+        case WM_ACTIVATE:
+            Win.FocusLost = LOWORD(wParam) == WA_INACTIVE;
+            return DefWindowProcA(window, message, wParam, lParam);
         default: return DefWindowProcA(window, message, wParam, lParam);
     }
 }
@@ -159,7 +162,9 @@ int Win32_ScreenHeightPx() {
     return GetSystemMetrics(SM_CYSCREEN);
 }
 
-void Win32_DoEvents() {
+namespace {
+
+void HandlePendingMessages() {
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
         bool repeat = (message.lParam & (1 << 30)) != 0;
@@ -168,6 +173,26 @@ void Win32_DoEvents() {
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
+}
+
+bool Paused() {
+    return Win.FocusLost && Win.Window && !Win.Destroyed && !Win.UnloadRan;
+}
+
+}  // namespace
+
+// While the window is not the active one the game waits here, asleep until a
+// message comes: the machine does not run, the notes are ended, the pointer is
+// free. Activation ends the wait, and so does a close.
+void Win32_DoEvents() {
+    HandlePendingMessages();
+    if (!Paused()) return;
+    Win32Midi_Silence();
+    while (Paused()) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 200, QS_ALLINPUT);
+        HandlePendingMessages();
+    }
+    Win32Input_IgnoreHeldKeys();
 }
 
 void Win32_SetUnloadHandler(void (*handler)()) {
