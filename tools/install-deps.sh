@@ -17,8 +17,10 @@ packages=(
 # compiler and Wine for the Windows build and its tests (.ci/windows.sh), about
 # 1.3 GB, which a player who only builds and starts the game does without.
 windows_packages=(g++-mingw-w64-x86-64 wine wine64)
+# A window manager, a panel and a terminal for the desktop test (tests/system/wm_focus.sh).
+desktop_packages=(openbox tint2 xterm)
 if [ "${1:-}" = "--tests" ]; then
-    packages+=("${windows_packages[@]}")
+    packages+=("${windows_packages[@]}" "${desktop_packages[@]}")
 fi
 
 missing=()
