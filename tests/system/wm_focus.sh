@@ -113,6 +113,8 @@ pause() {
     wait_for 10 standing >/dev/null || fail "the picture keeps moving while the game lacks the focus"
 }
 pause
+cpu() { awk '{ print $14 + $15 }' "/proc/$PID/stat"; }
+c0=$(cpu) t0=$(date +%s%N)
 key mousemove 700 500
 for _ in 1 2 3 4 5; do
     sleep 0.2
@@ -120,7 +122,10 @@ for _ in 1 2 3 4 5; do
 done
 mark_audio
 [ "$(wait_audio)" = silence ] || fail "the sound output is not silence while the game lacks the focus"
+c1=$(cpu) t1=$(date +%s%N)
 echo "paused: the picture stands still, the sound output is silence, the pointer is free"
+awk -v c="$((c1 - c0))" -v hz="$(getconf CLK_TCK)" -v ns="$((t1 - t0))" \
+    'BEGIN { printf "CPU use over %.1f s of pause: %.1f%% of one core\n", ns / 1e9, 100 * c / hz / (ns / 1e9) }'
 
 # A click on the game brings it back.
 key mousemove 900 600 click 1
