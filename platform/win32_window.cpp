@@ -108,6 +108,10 @@ void RegisterClasses(HINSTANCE instance) {
 void Win32_MessageBox(const char* text, const char* title) {
     SetUpProcess();
     MessageBoxA(nullptr, text, title, MB_OK | MB_SETFOREGROUND);
+    // A quit posted to the program ends the box's own message loop, which
+    // posts it again: the program was asked to end, not to start the game.
+    MSG quit;
+    if (PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) std::exit(0);
 }
 
 void Win32_WindowShow(int widthPx, int heightPx) {
@@ -170,6 +174,7 @@ void HandlePendingMessages() {
         bool repeat = (message.lParam & (1 << 30)) != 0;
         if ((message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) && !repeat)
             Win32Input_LatchKey(message.wParam);
+        if (message.message == WM_QUIT) Win32_RequestClose();
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
