@@ -271,8 +271,15 @@ BoxOutcome SdlBox_Show(const char* text, const char* title) {
     bool quit = false;
     Paint(window, text, layout, pressed);
     for (bool done = false; !done;) {
+        // Polled, not waited for: while SDL waits it has each new event wake
+        // the waiting window through a second connection to the X server,
+        // and a wake-up that reaches the box after it is gone comes back as
+        // an error that a later wait (the paused game's) would die of.
         SDL_Event event;
-        if (!SDL_WaitEventTimeout(&event, 100)) continue;
+        if (!SDL_PollEvent(&event)) {
+            SDL_Delay(10);
+            continue;
+        }
         bool was = pressed;
         switch (event.type) {
             // Only a signal or the session's end: closing the box is a

@@ -90,7 +90,7 @@ void MessageBox(const char* text, const char* title) {
     EnsureVideo();
     switch (SdlBox_Show(text, title)) {
         case BoxOutcome::Dismissed: break;
-        case BoxOutcome::Quit: SDL_Quit(); std::exit(0);
+        case BoxOutcome::Quit: std::exit(0);
         case BoxOutcome::NoWindow:
             std::fprintf(stderr, "quorix: cannot show the instruction box: %s\n", SDL_GetError());
             break;
