@@ -5,10 +5,12 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include <cstdio>
 #include <string>
 
 #include "platform/declares.h"
 #include "platform/fluid_shared.h"
+#include "platform/sdl_internal.h"
 
 namespace {
 
@@ -59,23 +61,30 @@ void FreeDevice() {
     Fluid = {};
 }
 
+// The one line the player is told when the game will be silent.
+uint32_t Fail(const std::string& reason) {
+    std::fprintf(stderr, "quorix: no sound: %s\n", reason.c_str());
+    return MmsyserrNoDriver;
+}
+
 uint32_t OpenDevice() {
     Fluid_SilenceLog();
     SilenceAlsa();
 
     // The audio output first: without one, the soundfont is not worth loading.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return MmsyserrNoDriver;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return Fail(std::string("no audio output (") + SDL_GetError() + ")");
     Fluid.AudioStarted = true;
 
     Fluid.Settings = new_fluid_settings();
-    if (!Fluid.Settings) return MmsyserrNoDriver;
+    if (!Fluid.Settings) return Fail("FluidSynth cannot be set up");
     std::string soundfont = Fluid_FindSoundfont(Fluid.Settings);
-    if (soundfont.empty()) return MmsyserrNoDriver;
+    if (soundfont.empty()) return Fail("no General MIDI soundfont (install fluid-soundfont-gm)");
     fluid_settings_setnum(Fluid.Settings, "synth.sample-rate", SampleRate);
     // Only the samples of instruments that are selected are loaded and kept.
     fluid_settings_setint(Fluid.Settings, "synth.dynamic-sample-loading", 1);
     Fluid.Synth = new_fluid_synth(Fluid.Settings);
-    if (!Fluid.Synth) return MmsyserrNoDriver;
+    if (!Fluid.Synth) return Fail("FluidSynth cannot be started");
 
     SDL_AudioSpec wanted = {};
     wanted.freq = SampleRate;
@@ -88,10 +97,10 @@ uint32_t OpenDevice() {
     // Opened paused, so the callback does not run before the soundfont is in;
     // SDL converts if the output wants another format.
     Fluid.Audio = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-    if (Fluid.Audio == 0) return MmsyserrNoDriver;
+    if (Fluid.Audio == 0) return Fail(std::string("no audio device (") + SDL_GetError() + ")");
 
     if (fluid_synth_sfload(Fluid.Synth, soundfont.c_str(), 1) == FLUID_FAILED)
-        return MmsyserrNoDriver;
+        return Fail("the soundfont " + soundfont + " cannot be loaded");
     SDL_PauseAudioDevice(Fluid.Audio, 0);
     return MMSYSERR_NOERROR;
 }
@@ -121,4 +130,8 @@ uint32_t midiOutClose(uint32_t handle) {
     if (!Fluid.Open || handle != MidiDeviceHandle) return MmsyserrInvalidHandle;
     FreeDevice();
     return MMSYSERR_NOERROR;
+}
+
+void SdlMidi_Pause(bool paused) {
+    if (Fluid.Open) SDL_PauseAudioDevice(Fluid.Audio, paused ? 1 : 0);
 }

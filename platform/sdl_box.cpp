@@ -249,7 +249,7 @@ bool DismissKey(SDL_Scancode key) {
 
 }  // namespace
 
-bool SdlBox_Show(const char* text, const char* title) {
+BoxOutcome SdlBox_Show(const char* text, const char* title) {
     SDL_DisplayMode mode = {};
     if (SDL_GetDesktopDisplayMode(0, &mode) != 0) mode.w = 1024, mode.h = 768;
     BoxLayout layout = Box_Layout(text, mode.w, mode.h);
@@ -258,23 +258,33 @@ bool SdlBox_Show(const char* text, const char* title) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Window* window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           layout.Width, layout.Height, SDL_WINDOW_HIDDEN);
-    if (!window) return false;
+    if (!window) return BoxOutcome::NoWindow;
     if (!SDL_GetWindowSurface(window)) {
         SDL_DestroyWindow(window);
-        return false;
+        return BoxOutcome::NoWindow;
     }
     SDL_ShowWindow(window);
     SDL_RaiseWindow(window);
     bool held = false;     // the left button went down on OK and is still down
     bool pressed = false;  // ... and the pointer is over OK
     SDL_Scancode armed = SDL_SCANCODE_UNKNOWN;
+    bool quit = false;
     Paint(window, text, layout, pressed);
     for (bool done = false; !done;) {
+        // Polled, not waited for: while SDL waits it has each new event wake
+        // the waiting window through a second connection to the X server,
+        // and a wake-up that reaches the box after it is gone comes back as
+        // an error that a later wait (the paused game's) would die of.
         SDL_Event event;
-        if (!SDL_WaitEventTimeout(&event, 100)) continue;
+        if (!SDL_PollEvent(&event)) {
+            SDL_Delay(10);
+            continue;
+        }
         bool was = pressed;
         switch (event.type) {
-            case SDL_QUIT: done = true; break;
+            // Only a signal or the session's end: closing the box is a
+            // window event, since the last window's close asks for no quit.
+            case SDL_QUIT: done = quit = true; break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) done = true;
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
@@ -317,9 +327,10 @@ bool SdlBox_Show(const char* text, const char* title) {
         if (!done && pressed != was) Paint(window, text, layout, pressed);
     }
     SDL_DestroyWindow(window);
-    // Closing the only window also queued a quit request; it was meant for the
-    // box alone, as was everything else still queued.
+    // What is still queued was meant for the box, apart from a quit request
+    // that came just now: the game's first window turn takes that one.
     SDL_PumpEvents();
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    return true;
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_QUIT - 1);
+    SDL_FlushEvents(SDL_QUIT + 1, SDL_LASTEVENT);
+    return quit ? BoxOutcome::Quit : BoxOutcome::Dismissed;
 }

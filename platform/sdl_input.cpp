@@ -3,7 +3,9 @@
 // Keys are answered from SDL's keyboard state plus a latch per scancode set on
 // each fresh key-down, so that a key tapped and released between two queries
 // is still reported once. The first joystick is opened on the first query and
-// read through SDL's game-controller mapping when the device has one.
+// read through SDL's game-controller mapping when the device has one. While
+// the window lacks the focus nothing reaches the game: keys, joystick and the
+// pointer are another window's.
 #include "platform/declares.h"
 #include "platform/sdl_internal.h"
 
@@ -11,6 +13,7 @@ namespace {
 
 struct SdlInputState {
     bool Latched[SDL_NUM_SCANCODES];
+    bool Ignored[SDL_NUM_SCANCODES];  // held when the focus came back, not yet let go
     bool JoystickInit;
     SDL_GameController* Controller;
     SDL_Joystick* Joystick;  // the controller's own joystick when Controller is set
@@ -113,6 +116,7 @@ void SdlInput_HandleEvent(const SDL_Event& event) {
         case SDL_KEYDOWN:
             if (!event.key.repeat) In.Latched[event.key.keysym.scancode] = true;
             break;
+        case SDL_KEYUP: In.Ignored[event.key.keysym.scancode] = false; break;
         case SDL_JOYDEVICEREMOVED:
             if (In.Joystick && SDL_JoystickInstanceID(In.Joystick) == event.jdevice.which)
                 CloseJoystick();
@@ -124,19 +128,32 @@ void SdlInput_HandleEvent(const SDL_Event& event) {
     }
 }
 
+void SdlInput_IgnoreHeldKeys() {
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    for (int i = 0; i < SDL_NUM_SCANCODES; ++i) {
+        In.Ignored[i] = i < count && state[i];
+        In.Latched[i] = false;
+    }
+}
+
 int16_t GetAsyncKeyState(int vk) {
     SDL_Scancode codes[2];
     int count = ScancodesOf(vk, codes);
     const Uint8* state = SDL_GetKeyboardState(nullptr);
     bool down = false;
     for (int i = 0; i < count; ++i) {
-        down = down || state[codes[i]] || In.Latched[codes[i]];
-        In.Latched[codes[i]] = false;
+        SDL_Scancode c = codes[i];
+        if (In.Ignored[c] && !state[c]) In.Ignored[c] = false;
+        down = down || (!In.Ignored[c] && (state[c] || In.Latched[c]));
+        In.Latched[c] = false;
     }
+    if (Sdl.FocusLost) return 0;
     return down ? static_cast<int16_t>(0x8000) : 0;
 }
 
 int SetCursorPos(int x, int y) {
+    if (Sdl.FocusLost) return 0;
     return SDL_WarpMouseGlobal(x, y) == 0 ? 1 : 0;
 }
 
@@ -153,7 +170,10 @@ uint32_t joyGetPosEx(uint32_t id, JOYINFOEX* info) {
         return JOYERR_UNPLUGGED;
     }
     SDL_JoystickUpdate();
-    if (In.Controller) {
+    if (Sdl.FocusLost) {  // there, but not the game's to read
+        info->dwXpos = info->dwYpos = AxisCentre;
+        info->dwButtons = info->dwButtonNumber = 0;
+    } else if (In.Controller) {
         ReadController(info);
     } else {
         ReadJoystick(info);

@@ -11,9 +11,19 @@ struct SdlPlatform {
     SDL_Rect GameScrn = {0, 0, 0, 0};  // in window pixels
     bool UnloadRan = false;
     bool Destroyed = false;
+    // The window system took the keyboard focus away from the game window and
+    // has not given it back. Drivers that never report focus (dummy, offscreen,
+    // an X server without a window manager that assigns it) leave it false.
+    bool FocusLost = false;
     void (*UnloadHandler)() = nullptr;
 };
 extern SdlPlatform Sdl;
+
+// What DoEvents does with one event taken off the queue: the input's share
+// first, then close requests, repaints and focus changes.
+void SdlWindow_HandleEvent(const SDL_Event& event);
+// Whether the game is paused: its window is up and lacks the focus.
+bool SdlWindow_Paused();
 
 // Called for every event that DoEvents takes off the queue, before the window
 // handles it; the key latch lives there.
@@ -21,6 +31,13 @@ void SdlInput_HandleEvent(const SDL_Event& event);
 // The flags the game window is made with: OpenGL where its renderer is to
 // scale the picture.
 uint32_t SdlVideo_WindowFlags();
+// Keys held at this moment read as up until they have been let go: the keys
+// that were down when the focus came back belong to another window's use.
+void SdlInput_IgnoreHeldKeys();
+
+// Stops the sound output while the game is paused and starts it again; the
+// notes sounding stay where they were and go on when it starts again.
+void SdlMidi_Pause(bool paused);
 // Draws the window: black background, Image1, then the picture.
 void SdlVideo_Repaint();
 void SdlVideo_Shutdown();
@@ -67,6 +84,7 @@ bool Box_GlyphPixel(char c, int x, int y);
 BoxLayout Box_Layout(const char* text, int screenWidth, int screenHeight);
 // Draws the box into Width x Height 0xAARRGGBB pixels, the button up or held down.
 void Box_Draw(const char* text, const BoxLayout& layout, bool pressed, uint32_t* pixels);
-// Shows the box, centred, until it is dismissed; false when its window could
-// not be made.
-bool SdlBox_Show(const char* text, const char* title);
+enum class BoxOutcome { Dismissed, Quit, NoWindow };
+// Shows the box, centred, until it is dismissed (OK, a dismissing key or its
+// close button) or the program is asked to quit (a signal, the session ending).
+BoxOutcome SdlBox_Show(const char* text, const char* title);

@@ -11,14 +11,20 @@ SdlPlatform Sdl;
 
 namespace {
 
+// An environment variable's value; an empty one names nothing.
+const char* Named(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value ? value : nullptr;
+}
+
 bool DriverChosen() {
-    return std::getenv("SDL_VIDEODRIVER") != nullptr;
+    return Named("SDL_VIDEODRIVER") != nullptr;
 }
 
 // Nothing names a display to connect to (asking SDL would only have the
 // Wayland client complain on standard error first).
 bool NoDisplayNamed() {
-    return !DriverChosen() && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+    return !DriverChosen() && !Named("DISPLAY") && !Named("WAYLAND_DISPLAY");
 }
 
 // SDL falls back to an offscreen driver when there is no display; unless that
@@ -39,18 +45,23 @@ bool NoDisplay() {
 // An X display is named and no Wayland one: use X11 alone, so that a display
 // that is not there is reported as such rather than by other drivers' attempts.
 void PreferNamedDisplay() {
-    if (!DriverChosen() && std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    if (!DriverChosen() && Named("DISPLAY") && !Named("WAYLAND_DISPLAY"))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
 }
 
 void EnsureVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return;
-    if (NoDisplayNamed()) FailNoWindow("no display (DISPLAY is not set)");
+    if (NoDisplayNamed())
+        FailNoWindow(std::getenv("DISPLAY") ? "no display (DISPLAY is empty)"
+                                            : "no display (DISPLAY is not set)");
     PreferNamedDisplay();
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    // SDL's quit event then means a signal (Ctrl+C, kill) or the session
+    // ending; a window's close comes as that window's own event.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
         std::string reason = SDL_GetError();
-        if (const char* display = std::getenv("DISPLAY"))
+        if (const char* display = Named("DISPLAY"))
             reason = std::string("display ") + display + " cannot be opened (" + reason + ")";
         FailNoWindow(reason.c_str());
     }
@@ -72,11 +83,18 @@ SDL_Cursor* MakeBlankCursor() {
 
 }  // namespace
 
+// A quit asked for while the box is up ends the program before the game
+// window is ever shown.
 void MessageBox(const char* text, const char* title) {
     if (NoDisplayNamed()) return;  // nowhere to show it; the window step reports that
     EnsureVideo();
-    if (!SdlBox_Show(text, title))
-        std::fprintf(stderr, "quorix: cannot show the instruction box: %s\n", SDL_GetError());
+    switch (SdlBox_Show(text, title)) {
+        case BoxOutcome::Dismissed: break;
+        case BoxOutcome::Quit: std::exit(0);
+        case BoxOutcome::NoWindow:
+            std::fprintf(stderr, "quorix: cannot show the instruction box: %s\n", SDL_GetError());
+            break;
+    }
 }
 
 void Window_Show(int widthPx, int heightPx) {
@@ -92,6 +110,9 @@ void Window_Show(int widthPx, int heightPx) {
         Sdl.Window = SDL_CreateWindow("Quorix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       widthPx, heightPx, flags);
     if (!Sdl.Window) FailNoWindow(SDL_GetError());
+    // Asks the window manager, if any, for the focus: the player has just
+    // dismissed the box and means to play.
+    SDL_RaiseWindow(Sdl.Window);
     // No renderer here: the first repaint takes the graphics hardware's
     // renderer, the window's own surface, or a renderer fed by the processor.
     Sdl.BlankCursor = MakeBlankCursor();
@@ -154,17 +175,44 @@ void Window_Destroy() {
     Sdl.Window = nullptr;
 }
 
+void SdlWindow_HandleEvent(const SDL_Event& event) {
+    SdlInput_HandleEvent(event);
+    if (event.type == SDL_QUIT) {
+        Window_RequestClose();
+    } else if (event.type == SDL_WINDOWEVENT) {
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) Window_RequestClose();
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED && !Sdl.Destroyed) SdlVideo_Repaint();
+        bool ours = Sdl.Window && event.window.windowID == SDL_GetWindowID(Sdl.Window);
+        if (ours && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Sdl.FocusLost = true;
+        if (ours && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Sdl.FocusLost = false;
+    }
+}
+
+bool SdlWindow_Paused() {
+    return Sdl.FocusLost && Sdl.Window && !Sdl.Destroyed && !Sdl.UnloadRan;
+}
+
+// While the window lacks the focus the game waits here, asleep on the event
+// queue: the machine does not run, the sound is stopped, the pointer is the
+// system's own and free. The focus coming back ends the wait, and so do a
+// close of the window and a quit request.
 void DoEvents() {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        SdlInput_HandleEvent(event);
-        if (event.type == SDL_QUIT) {
-            Window_RequestClose();
-        } else if (event.type == SDL_WINDOWEVENT) {
-            if (event.window.event == SDL_WINDOWEVENT_CLOSE) Window_RequestClose();
-            if (event.window.event == SDL_WINDOWEVENT_EXPOSED && !Sdl.Destroyed) SdlVideo_Repaint();
-        }
+    while (SDL_PollEvent(&event)) SdlWindow_HandleEvent(event);
+    if (!SdlWindow_Paused()) return;
+
+    SdlMidi_Pause(true);
+    SDL_SetCursor(SDL_GetDefaultCursor());
+    while (SdlWindow_Paused()) {
+        // Bounded, so that a signal that came between two waits is seen soon.
+        if (SDL_WaitEventTimeout(&event, 200)) SdlWindow_HandleEvent(event);
     }
+    // The keys the window system reports as down with the focus are taken off
+    // the queue here, and left out of the first poll.
+    while (SDL_PollEvent(&event)) SdlWindow_HandleEvent(event);
+    SdlInput_IgnoreHeldKeys();
+    if (Sdl.BlankCursor && !Sdl.Destroyed) SDL_SetCursor(Sdl.BlankCursor);
+    SdlMidi_Pause(false);
 }
 
 uint32_t timeGetTime() {

@@ -15,6 +15,7 @@ struct Win32Platform {
     bool PeriodSet;  // the timer resolution is 1 ms while the window is up
     bool UnloadRan;
     bool Destroyed;
+    bool FocusLost;  // the window system deactivated the window and has not activated it again
     void (*UnloadHandler)();
 };
 extern Win32Platform Win;
@@ -22,6 +23,10 @@ extern Win32Platform Win;
 // A key-down message taken off the queue by the message step (not a repeat):
 // the key counts as pressed at its next query even if it is up again by then.
 void Win32Input_LatchKey(WPARAM vk);
+// Keys held at this moment read as up until they have been let go.
+void Win32Input_IgnoreHeldKeys();
+// Ends every note sounding on the MIDI device, if one is open.
+void Win32Midi_Silence();
 // Draws the last frame again into GameSCRN (after the window system erased it).
 void Win32Present_Repaint(HDC dc);
 // Timer resolution for the frame pacing: 1 ms from the window's showing to its end.

@@ -62,6 +62,9 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         case WM_CLOSE:  // the window system's close: the unload handler decides
             Win32_RequestClose();
             return 0;
+        case WM_ACTIVATE:
+            Win.FocusLost = LOWORD(wParam) == WA_INACTIVE;
+            return DefWindowProcA(window, message, wParam, lParam);
         default: return DefWindowProcA(window, message, wParam, lParam);
     }
 }
@@ -105,6 +108,10 @@ void RegisterClasses(HINSTANCE instance) {
 void Win32_MessageBox(const char* text, const char* title) {
     SetUpProcess();
     MessageBoxA(nullptr, text, title, MB_OK | MB_SETFOREGROUND);
+    // A quit posted to the program ends the box's own message loop, which
+    // posts it again: the program was asked to end, not to start the game.
+    MSG quit;
+    if (PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) std::exit(0);
 }
 
 void Win32_WindowShow(int widthPx, int heightPx) {
@@ -159,15 +166,38 @@ int Win32_ScreenHeightPx() {
     return GetSystemMetrics(SM_CYSCREEN);
 }
 
-void Win32_DoEvents() {
+namespace {
+
+void HandlePendingMessages() {
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
         bool repeat = (message.lParam & (1 << 30)) != 0;
         if ((message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) && !repeat)
             Win32Input_LatchKey(message.wParam);
+        if (message.message == WM_QUIT) Win32_RequestClose();
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
+}
+
+bool Paused() {
+    return Win.FocusLost && Win.Window && !Win.Destroyed && !Win.UnloadRan;
+}
+
+}  // namespace
+
+// While the window is not the active one the game waits here, asleep until a
+// message comes: the machine does not run, the notes are ended, the pointer is
+// free. Activation ends the wait, and so does a close.
+void Win32_DoEvents() {
+    HandlePendingMessages();
+    if (!Paused()) return;
+    Win32Midi_Silence();
+    while (Paused()) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 200, QS_ALLINPUT);
+        HandlePendingMessages();
+    }
+    Win32Input_IgnoreHeldKeys();
 }
 
 void Win32_SetUnloadHandler(void (*handler)()) {

@@ -27,6 +27,8 @@ test_packages=(
     desktop-file-utils dpkg-dev file lintian
     python3 emscripten chromium
     g++-mingw-w64-x86-64 wine wine64
+    # a window manager, a panel and a terminal for the desktop test (wm_focus.sh)
+    openbox tint2 xterm
 )
 tests=false
 if [ "${1:-}" = "--tests" ]; then

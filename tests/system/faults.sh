@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # How the real program meets a hostile world, one case per run:
-#   faults.sh no-display     PROGRAM   one line on stderr, status 1
-#   faults.sh no-audio       PROGRAM   no audio device: a silent game, no message
+#   faults.sh no-display     PROGRAM   one line on stderr, status 1 (DISPLAY unset or empty)
+#   faults.sh no-audio       PROGRAM   no audio device: one line on stderr, a silent game
 #   faults.sh no-soundfont   PROGRAM   no soundfont: the same
 #   faults.sh close-box      PROGRAM WM_CLOSE   closing the instruction box starts the game
 #   faults.sh close-startup  PROGRAM WM_CLOSE   a close while starting up: status 0, no play
@@ -58,13 +58,20 @@ quiet() { [ ! -s "$work/err" ] && [ ! -s "$work/out" ] || fail "the program prin
 
 case $case_name in
 no-display)
-    env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$program" >"$work/out" 2>"$work/err" &
-    PID=$!
-    end_with 1 10 "with no display"
-    [ "$(wc -l <"$work/err")" = 1 ] || fail "expected one line on stderr"
-    grep -q '^quorix: cannot open a window: ' "$work/err" || fail "unexpected message"
-    [ ! -s "$work/out" ] || fail "wrote to stdout"
-    echo "no display: $(cat "$work/err")"
+    for display in unset empty; do
+        if [ $display = unset ]; then
+            env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$program" >"$work/out" 2>"$work/err" &
+        else
+            env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY= "$program" >"$work/out" 2>"$work/err" &
+        fi
+        PID=$!
+        end_with 1 10 "with DISPLAY $display"
+        [ "$(wc -l <"$work/err")" = 1 ] || fail "DISPLAY $display: expected one line on stderr"
+        grep -q '^quorix: cannot open a window: ' "$work/err" || fail "DISPLAY $display: unexpected message"
+        ! grep -q '  ' "$work/err" || fail "DISPLAY $display: a double space in the message"
+        [ ! -s "$work/out" ] || fail "DISPLAY $display: wrote to stdout"
+        echo "DISPLAY $display: $(cat "$work/err")"
+    done
     ;;
 no-audio | no-soundfont)
     need Xvfb xdotool xwininfo import convert
@@ -90,8 +97,10 @@ no-audio | no-soundfont)
     picture_lit
     key key Escape
     end_with 0 "$exit_seconds" "Escape"
-    quiet
-    echo "$case_name: played silently, no message, status 0"
+    [ ! -s "$work/out" ] || fail "wrote to stdout"
+    [ "$(wc -l <"$work/err")" = 1 ] || fail "expected one line on stderr"
+    grep -q '^quorix: no sound: ' "$work/err" || fail "unexpected message"
+    echo "$case_name: played silently, status 0; $(cat "$work/err")"
     ;;
 close-box)
     need Xvfb xdotool xwininfo import convert

@@ -25,6 +25,7 @@ need Xvfb xdotool xwininfo import convert compare
 
 start_xvfb
 unset SDL_VIDEODRIVER
+export SDL_AUDIODRIVER=dummy  # SDL's silent output: no sound card is needed
 "$program" >"$work/out" 2>"$work/err" &
 PID=$!
 
