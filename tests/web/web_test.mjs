@@ -173,6 +173,22 @@ async function caseBox(url) {
         await until(page, () => QuorixTest.frame >= 120, null, 60, "frame 120");
         await page.screenshot({ path: join(outDir, "title.png") });
 
+        // The title's music reaches the page's output: the synthesiser's level,
+        // as an analyser on its output sees it, rises above silence.
+        await until(page, () => {
+            const analyser = window.QuorixSound && QuorixSound.analyser;
+            if (!analyser) return false;
+            const samples = new Float32Array(analyser.fftSize);
+            analyser.getFloatTimeDomainData(samples);
+            let sum = 0;
+            for (const v of samples) sum += v * v;
+            window.QuorixLevel = Math.sqrt(sum / samples.length);
+            return window.QuorixLevel > 0.001;
+        }, null, 30, "the title's music on the page's output");
+        const level = await page.evaluate(() => window.QuorixLevel);
+        console.log(`title music level on the output: RMS ${level.toFixed(4)} ` +
+                    `(${(20 * Math.log10(level)).toFixed(1)} dBFS)`);
+
         // GameSCRN: two thirds of the width, 1/1.1 of the height, centred; the
         // canvas holds the whole multiple; Image1 in the corner.
         const geometry = await page.evaluate(() => {
