@@ -335,15 +335,30 @@ void Machine_StartClock() {
     LastFrameTime = timeGetTime();
 }
 
+namespace {
+
+// Fetch, charge and dispatch; false when the fast-forward ran.
+CPU_INLINE bool RunInstruction() {
+    uint8_t op = Cpu_ReadCode(Cpu.RegPC);
+    Cpu.RegPC += 1;
+    Cpu.Opcode = op;
+    Machine.CycleCount += Ops.OpCycles[op];
+    return Cpu_Dispatch<true>(op);
+}
+
+}  // namespace
+
 void Machine_RunFrame() {
     if (!Shell.EmulationRunning) return;
     for (;;) {
-        if (Cpu_TraceHook) Cpu_TraceHook();
-        uint8_t op = Bus_Read(Cpu.RegPC);
-        Cpu.RegPC += 1;
-        Cpu.Opcode = op;
-        Machine.CycleCount += Ops.OpCycles[op];
-        Cpu_Dispatch<true>(op);
+        // An instruction alone can neither set a trace hook nor clear
+        // EmulationRunning: only a hook and scanline events can, the
+        // fast-forward's among them. Without a hook, both need no look until
+        // the scanline ends or the fast-forward has run.
+        const bool traced = Cpu_TraceHook != nullptr;
+        if (traced) Cpu_TraceHook();
+        while (RunInstruction() && !traced && Machine.CycleCount <= Machine.CycleBudget) {
+        }
         if (Machine.CycleCount > Machine.CycleBudget) {
             int32_t line = Machine.CurrentScanline;
             Machine_ScanlineEvents(line);
