@@ -17,8 +17,11 @@ packages=(
 # compiler and Wine for the Windows build and its tests (.ci/windows.sh), about
 # 1.3 GB, which a player who only builds and starts the game does without.
 windows_packages=(g++-mingw-w64-x86-64 wine wine64)
+# Valgrind's callgrind counts the host instructions of a frame
+# (tools/count-instructions.sh).
+measure_packages=(valgrind)
 if [ "${1:-}" = "--tests" ]; then
-    packages+=("${windows_packages[@]}")
+    packages+=("${windows_packages[@]}" "${measure_packages[@]}")
 fi
 
 missing=()
