@@ -105,6 +105,11 @@ struct VideoState {
     uint32_t ColourTable[256];  // 0x00RRGGBB, entry i = colour i mod 64
     uint32_t FramePalette[32];
     uint32_t RgbFrame[FramePixels];
+    // What the presentation last converted RgbFrame from, when ShownValid:
+    // IndexFrame's rows and FramePalette.
+    uint8_t ShownIndices[FramePixels];
+    uint32_t ShownPalette[32];
+    bool ShownValid;
 };
 extern VideoState Video;
 
