@@ -106,7 +106,7 @@ struct VideoState {
     uint32_t FramePalette[32];
     uint32_t RgbFrame[FramePixels];
     // What the presentation last converted RgbFrame from, when ShownValid:
-    // IndexFrame's rows and FramePalette.
+    // IndexFrame and FramePalette.
     uint8_t ShownIndices[FramePixels];
     uint32_t ShownPalette[32];
     bool ShownValid;
