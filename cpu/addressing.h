@@ -3,6 +3,7 @@
 // Memory is reached through Bus_Read and Bus_Write, themselves inline.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -48,9 +49,16 @@ CPU_INLINE int32_t Cpu_ReadCodeWord(int32_t address) {
     return Cpu_ReadWordHighFirst(address);
 }
 
+// N and Z as each value sets them.
+inline constexpr std::array<uint8_t, 256> Cpu_NZFlags = [] {
+    std::array<uint8_t, 256> flags{};
+    for (int32_t v = 0; v < 256; ++v)
+        flags[v] = static_cast<uint8_t>((v & FlagN) | (v == 0 ? FlagZ : 0));
+    return flags;
+}();
+
 CPU_INLINE void Cpu_SetNZ(uint8_t value) {
-    Cpu.RegP = static_cast<uint8_t>((Cpu.RegP & ~(FlagN | FlagZ)) | (value & FlagN) |
-                                    (value == 0 ? FlagZ : 0));
+    Cpu.RegP = static_cast<uint8_t>((Cpu.RegP & ~(FlagN | FlagZ)) | Cpu_NZFlags[value]);
 }
 
 // The stack lives in page $0100 and wraps within it.

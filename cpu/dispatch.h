@@ -95,10 +95,12 @@ CPU_INLINE void Cpu_RunOperation(uint8_t operation) {
 // just jumped back over a few bytes may be the end of an idle loop: the
 // fast-forward in cpu/machine.cpp looks at it, unless the loop has already
 // been found to be no idle loop. False when the fast-forward ran: it may have
-// run scanline events.
+// run scanline events. The machine loop's fetch leaves the base count to be
+// charged here, where it is a constant (the grid that fills OpCycles).
 template <int Opcode, bool InLoop>
 CPU_INLINE bool Cpu_RunOpcode() {
     constexpr uint8_t operation = opcode_grid::OperationGrid[Opcode];
+    if constexpr (InLoop) Machine.CycleCount += opcode_grid::CycleGrid[Opcode];
     if constexpr (InLoop && opcode_grid::ModeGrid[Opcode] == ModeRel && operation != OpNOP) {
         int32_t branchAt = Cpu.RegPC - 1;
         Cpu_RunOperation<Opcode>(operation);
@@ -125,8 +127,9 @@ CPU_INLINE bool Cpu_RunOpcode() {
     QUORIX_CPU_CASES16(n + 16) QUORIX_CPU_CASES16(n + 32) QUORIX_CPU_CASES16(n + 48)
 
 // Runs the operation of an opcode already fetched into Cpu.Opcode. The
-// machine loop passes InLoop = true, which lets idle loops be fast-forwarded;
-// everywhere else an instruction is exactly one instruction. False when the
+// machine loop passes InLoop = true, which charges the opcode's base count
+// and lets idle loops be fast-forwarded; everywhere else the caller has
+// charged it and an instruction is exactly one instruction. False when the
 // fast-forward ran.
 template <bool InLoop = false>
 CPU_INLINE bool Cpu_Dispatch(uint8_t op) {

@@ -337,12 +337,12 @@ void Machine_StartClock() {
 
 namespace {
 
-// Fetch, charge and dispatch; false when the fast-forward ran.
+// Fetch and dispatch, which charges OpCycles; false when the fast-forward
+// ran.
 CPU_INLINE bool RunInstruction() {
     uint8_t op = Cpu_ReadCode(Cpu.RegPC);
     Cpu.RegPC += 1;
     Cpu.Opcode = op;
-    Machine.CycleCount += Ops.OpCycles[op];
     return Cpu_Dispatch<true>(op);
 }
 
