@@ -3,7 +3,9 @@
 // Memory is reached through Bus_Read and Bus_Write, themselves inline.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "cpu/m6502.h"
 #include "cpu/opcode_grid.h"
@@ -28,9 +30,35 @@ CPU_INLINE int32_t Cpu_ReadWordHighFirst(int32_t address) {
     return high * 256 + low;
 }
 
+// The instruction stream: the opcode and its operand bytes, read with the
+// program windows tested first, where nearly all code runs. Reading there has
+// no effect, so an operand's two bytes are one load; elsewhere they are read
+// as Bus_Read and Cpu_ReadWordHighFirst read them.
+CPU_INLINE uint8_t Cpu_ReadCode(int32_t address) {
+    uint32_t a = static_cast<uint32_t>(address);
+    if (a - 0x8000u < 0x8000u) return Bus_ReadProgram(a);
+    return Bus_Read(address);
+}
+CPU_INLINE int32_t Cpu_ReadCodeWord(int32_t address) {
+    uint32_t a = static_cast<uint32_t>(address);
+    if (a - 0x8000u < 0x7FFFu) {
+        uint16_t word;
+        std::memcpy(&word, &Bus.PrgWindow[0][0] + (a - 0x8000u), 2);
+        return word;
+    }
+    return Cpu_ReadWordHighFirst(address);
+}
+
+// N and Z as each value sets them.
+inline constexpr std::array<uint8_t, 256> Cpu_NZFlags = [] {
+    std::array<uint8_t, 256> flags{};
+    for (int32_t v = 0; v < 256; ++v)
+        flags[v] = static_cast<uint8_t>((v & FlagN) | (v == 0 ? FlagZ : 0));
+    return flags;
+}();
+
 CPU_INLINE void Cpu_SetNZ(uint8_t value) {
-    Cpu.RegP = static_cast<uint8_t>((Cpu.RegP & ~(FlagN | FlagZ)) | (value & FlagN) |
-                                    (value == 0 ? FlagZ : 0));
+    Cpu.RegP = static_cast<uint8_t>((Cpu.RegP & ~(FlagN | FlagZ)) | Cpu_NZFlags[value]);
 }
 
 // The stack lives in page $0100 and wraps within it.
@@ -66,21 +94,26 @@ CPU_INLINE void Cpu_ResolveMode(uint8_t mode, uint8_t baseCycles) {
     int32_t pc = Cpu.RegPC;
     switch (mode) {
         case ModeAbs:
-            Cpu.EffAddr = Cpu_ReadWordHighFirst(pc);
+            Cpu.EffAddr = Cpu_ReadCodeWord(pc);
             Cpu.RegPC = pc + 2;
             break;
         case ModeAbsX: {
             // The one absolute form that fetches its low byte first.
-            int32_t low = Bus_Read(pc);
-            int32_t high = Bus_Read(pc + 1);
+            int32_t base;
+            if (static_cast<uint32_t>(pc) - 0x8000u < 0x7FFFu) {
+                base = Cpu_ReadCodeWord(pc);
+            } else {
+                int32_t low = Bus_Read(pc);
+                int32_t high = Bus_Read(pc + 1);
+                base = high * 256 + low;
+            }
             Cpu.RegPC = pc + 2;
-            int32_t base = high * 256 + low;
             Cpu_ChargePageCross(baseCycles, base, Cpu.RegX, 4);
             Cpu.EffAddr = base + Cpu.RegX;
             break;
         }
         case ModeAbsY: {
-            int32_t base = Cpu_ReadWordHighFirst(pc);
+            int32_t base = Cpu_ReadCodeWord(pc);
             Cpu.RegPC = pc + 2;
             Cpu_ChargePageCross(baseCycles, base, Cpu.RegY, 4);
             Cpu.EffAddr = base + Cpu.RegY;
@@ -92,27 +125,27 @@ CPU_INLINE void Cpu_ResolveMode(uint8_t mode, uint8_t baseCycles) {
             break;
         case ModeImplied: break;
         case ModeAbsXInd: {
-            int32_t pointer = Cpu_ReadWordHighFirst(pc) + Cpu.RegX;
+            int32_t pointer = Cpu_ReadCodeWord(pc) + Cpu.RegX;
             Cpu.RegPC = pc + 2;
             Cpu.EffAddr = Cpu_ReadWordHighFirst(pointer);
             break;
         }
         case ModeInd:
             // A pointer at $xxFF takes its high byte from the next page.
-            Cpu.IndirectPointer = Cpu_ReadWordHighFirst(pc);
+            Cpu.IndirectPointer = Cpu_ReadCodeWord(pc);
             Cpu.EffAddr = Cpu_ReadWordHighFirst(Cpu.IndirectPointer);
             Cpu.RegPC = pc + 2;
             break;
         case ModeZpXInd: {
             // The pointer wraps in the zero page, but its second byte at $FF
             // comes from $0100.
-            int32_t p = (Bus_Read(pc) + Cpu.RegX) & 0xFF;
+            int32_t p = (Cpu_ReadCode(pc) + Cpu.RegX) & 0xFF;
             Cpu.RegPC = pc + 1;
             Cpu.EffAddr = Cpu_ReadWordHighFirst(p);
             break;
         }
         case ModeZpIndY: {
-            int32_t p = Bus_Read(pc);
+            int32_t p = Cpu_ReadCode(pc);
             Cpu.RegPC = pc + 1;
             int32_t base = Cpu_ReadWordHighFirst(p);
             Cpu_ChargePageCross(baseCycles, base, Cpu.RegY, 5);
@@ -120,26 +153,26 @@ CPU_INLINE void Cpu_ResolveMode(uint8_t mode, uint8_t baseCycles) {
             break;
         }
         case ModeZpInd: {
-            int32_t p = Bus_Read(pc);
+            int32_t p = Cpu_ReadCode(pc);
             Cpu.RegPC = pc + 1;
             Cpu.EffAddr = Cpu_ReadWordHighFirst(p);
             break;
         }
         case ModeRel:
-            Cpu.EffAddr = static_cast<int8_t>(Bus_Read(pc));
+            Cpu.EffAddr = static_cast<int8_t>(Cpu_ReadCode(pc));
             Cpu.RegPC = pc + 1;
             break;
         case ModeZp:
-            Cpu.EffAddr = Bus_Read(pc);
+            Cpu.EffAddr = Cpu_ReadCode(pc);
             Cpu.RegPC = pc + 1;
             break;
         case ModeZpX:
-            Cpu.EffAddr = (Bus_Read(pc) + Cpu.RegX) & 0xFF;
+            Cpu.EffAddr = (Cpu_ReadCode(pc) + Cpu.RegX) & 0xFF;
             Cpu.RegPC = pc + 1;
             break;
         case ModeZpY:
             // Not wrapped: $F0,Y with Y = $20 is $0110.
-            Cpu.EffAddr = Bus_Read(pc) + Cpu.RegY;
+            Cpu.EffAddr = Cpu_ReadCode(pc) + Cpu.RegY;
             Cpu.RegPC = pc + 1;
             break;
         default: break;
@@ -164,5 +197,9 @@ CPU_INLINE void Cpu_ResolveAddress() {
 template <int Opcode>
 CPU_INLINE uint8_t Cpu_ReadOperand() {
     Cpu_ResolveAddress<Opcode>();
-    return Bus_Read(Cpu.EffAddr);
+    if constexpr (Opcode >= 0 && opcode_grid::ModeGrid[Opcode] == ModeImm) {
+        return Cpu_ReadCode(Cpu.EffAddr);
+    } else {
+        return Bus_Read(Cpu.EffAddr);
+    }
 }

@@ -94,26 +94,30 @@ CPU_INLINE void Cpu_RunOperation(uint8_t operation) {
 // One opcode of the dispatch. In the machine loop (InLoop) a branch that has
 // just jumped back over a few bytes may be the end of an idle loop: the
 // fast-forward in cpu/machine.cpp looks at it, unless the loop has already
-// been found to be no idle loop.
+// been found to be no idle loop. False when the fast-forward ran: it may have
+// run scanline events. The machine loop's fetch leaves the base count to be
+// charged here, where it is a constant (the grid that fills OpCycles).
 template <int Opcode, bool InLoop>
-CPU_INLINE void Cpu_RunOpcode() {
+CPU_INLINE bool Cpu_RunOpcode() {
     constexpr uint8_t operation = opcode_grid::OperationGrid[Opcode];
+    if constexpr (InLoop) Machine.CycleCount += opcode_grid::CycleGrid[Opcode];
     if constexpr (InLoop && opcode_grid::ModeGrid[Opcode] == ModeRel && operation != OpNOP) {
         int32_t branchAt = Cpu.RegPC - 1;
         Cpu_RunOperation<Opcode>(operation);
         if (Cpu.RegPC <= branchAt && Cpu.RegPC >= branchAt - IdleLoopMaxBytes &&
             Machine_NotIdleLoop[branchAt & (IdleLoopCacheSize - 1)] != branchAt + 1) {
             Machine_FastForwardIdleLoop(branchAt);
+            return false;
         }
     } else {
         Cpu_RunOperation<Opcode>(operation);
     }
+    return true;
 }
 
-#define QUORIX_CPU_CASE(n)          \
-    case n:                         \
-        Cpu_RunOpcode<n, InLoop>(); \
-        break;
+#define QUORIX_CPU_CASE(n) \
+    case n:                \
+        return Cpu_RunOpcode<n, InLoop>();
 #define QUORIX_CPU_CASES4(n) \
     QUORIX_CPU_CASE(n) QUORIX_CPU_CASE(n + 1) QUORIX_CPU_CASE(n + 2) QUORIX_CPU_CASE(n + 3)
 #define QUORIX_CPU_CASES16(n) \
@@ -123,16 +127,19 @@ CPU_INLINE void Cpu_RunOpcode() {
     QUORIX_CPU_CASES16(n + 16) QUORIX_CPU_CASES16(n + 32) QUORIX_CPU_CASES16(n + 48)
 
 // Runs the operation of an opcode already fetched into Cpu.Opcode. The
-// machine loop passes InLoop = true, which lets idle loops be fast-forwarded;
-// everywhere else an instruction is exactly one instruction.
+// machine loop passes InLoop = true, which charges the opcode's base count
+// and lets idle loops be fast-forwarded; everywhere else the caller has
+// charged it and an instruction is exactly one instruction. False when the
+// fast-forward ran.
 template <bool InLoop = false>
-CPU_INLINE void Cpu_Dispatch(uint8_t op) {
+CPU_INLINE bool Cpu_Dispatch(uint8_t op) {
     switch (op) {
         QUORIX_CPU_CASES64(0x00)
         QUORIX_CPU_CASES64(0x40)
         QUORIX_CPU_CASES64(0x80)
         QUORIX_CPU_CASES64(0xC0)
     }
+    return true;
 }
 
 #undef QUORIX_CPU_CASES64

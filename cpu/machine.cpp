@@ -1,4 +1,6 @@
 // The machine loop: instructions interleaved with scanline and frame events.
+#include <cstring>
+
 #include "cpu/dispatch.h"
 #include "cpu/m6502.h"
 #include "hardware/nes_hardware.h"
@@ -161,6 +163,47 @@ bool DecodeIdleLoop(int32_t target, int32_t branchAt, IdleLoop* loop) {
     return true;
 }
 
+// Loops found idle, by the branch address's low bits, each with a copy of the
+// code bytes it was decoded from: a loop whose bytes are all still the same
+// decodes the same, so it is not decoded again. Only loops whose bytes lie in
+// one piece of memory are kept (not across the end of console RAM's 2 KB).
+struct KnownLoop {
+    int32_t Key;  // the branch address plus one, 0 for none
+    int32_t Target;
+    IdleLoop Loop;
+    uint8_t Code[IdleLoopMaxBytes + 2];
+};
+KnownLoop KnownLoops[IdleLoopCacheSize];
+
+// The loop's code bytes in memory, or null where they are not in one piece.
+const uint8_t* LoopCode(int32_t target, int32_t branchAt) {
+    int32_t length = branchAt + 2 - target;
+    if (target >= 0x8000) return &Bus.PrgWindow[0][0] + (target & 0x7FFF);
+    if ((target & 0x7FF) + length > 0x800) return nullptr;
+    return &Bus.WorkRam[target & 0x7FF];
+}
+
+// Decodes the loop, or takes the decode kept for the same bytes.
+bool FindIdleLoop(int32_t target, int32_t branchAt, IdleLoop* loop) {
+    KnownLoop& known = KnownLoops[branchAt & (IdleLoopCacheSize - 1)];
+    int32_t length = branchAt + 2 - target;
+    const uint8_t* code =
+        InPlainMemory(target, branchAt + 1) ? LoopCode(target, branchAt) : nullptr;
+    if (code && known.Key == branchAt + 1 && known.Target == target &&
+        std::memcmp(known.Code, code, static_cast<size_t>(length)) == 0) {
+        *loop = known.Loop;
+        return true;
+    }
+    if (!DecodeIdleLoop(target, branchAt, loop)) return false;
+    if (code) {
+        known.Key = branchAt + 1;
+        known.Target = target;
+        known.Loop = *loop;
+        std::memcpy(known.Code, code, static_cast<size_t>(length));
+    }
+    return true;
+}
+
 // How many more iterations leave the counter's N and Z as the last one left
 // them, with v the counter after that one.
 int32_t CounterIterations(uint8_t v, int32_t step) {
@@ -186,7 +229,7 @@ void Machine_FastForwardIdleLoop(int32_t branchAt) {
     if (Machine.CycleCount > Machine.CycleBudget) return;  // the branch ends the scanline
     IdleLoop loop;
     const int32_t start = Cpu.RegPC;
-    if (!DecodeIdleLoop(start, branchAt, &loop)) {
+    if (!FindIdleLoop(start, branchAt, &loop)) {
         Machine_NotIdleLoop[branchAt & (IdleLoopCacheSize - 1)] = branchAt + 1;
         return;
     }
@@ -292,15 +335,30 @@ void Machine_StartClock() {
     LastFrameTime = timeGetTime();
 }
 
+namespace {
+
+// Fetch and dispatch, which charges OpCycles; false when the fast-forward
+// ran.
+CPU_INLINE bool RunInstruction() {
+    uint8_t op = Cpu_ReadCode(Cpu.RegPC);
+    Cpu.RegPC += 1;
+    Cpu.Opcode = op;
+    return Cpu_Dispatch<true>(op);
+}
+
+}  // namespace
+
 void Machine_RunFrame() {
     if (!Shell.EmulationRunning) return;
     for (;;) {
-        if (Cpu_TraceHook) Cpu_TraceHook();
-        uint8_t op = Bus_Read(Cpu.RegPC);
-        Cpu.RegPC += 1;
-        Cpu.Opcode = op;
-        Machine.CycleCount += Ops.OpCycles[op];
-        Cpu_Dispatch<true>(op);
+        // An instruction alone can neither set a trace hook nor clear
+        // EmulationRunning: only a hook and scanline events can, the
+        // fast-forward's among them. Without a hook, both need no look until
+        // the scanline ends or the fast-forward has run.
+        const bool traced = Cpu_TraceHook != nullptr;
+        if (traced) Cpu_TraceHook();
+        while (RunInstruction() && !traced && Machine.CycleCount <= Machine.CycleBudget) {
+        }
         if (Machine.CycleCount > Machine.CycleBudget) {
             int32_t line = Machine.CurrentScanline;
             Machine_ScanlineEvents(line);

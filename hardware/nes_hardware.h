@@ -21,12 +21,18 @@ extern BusState Bus;
 uint8_t Bus_ReadPorts(int32_t address);  // everything above $1FFF
 void Bus_WritePorts(int32_t address, uint8_t value);
 
+// $8000-$FFFF: the four 8 KB windows lie one after the other, in one piece.
+static_assert(sizeof BusState::PrgWindow == 0x8000);
+inline uint8_t Bus_ReadProgram(uint32_t address) {
+    return (&Bus.PrgWindow[0][0])[address & 0x7FFF];
+}
+
 // Console RAM is tested first, then the program windows: between them they take
 // nearly every read, the opcode fetches among them.
 inline uint8_t Bus_Read(int32_t address) {
     uint32_t a = static_cast<uint32_t>(address);
     if (a < 0x2000u) return Bus.WorkRam[a & 0x7FF];
-    if (a - 0x8000u < 0x8000u) return Bus.PrgWindow[(a >> 13) & 3][a & 0x1FFF];
+    if (a - 0x8000u < 0x8000u) return Bus_ReadProgram(a);
     return Bus_ReadPorts(address);
 }
 inline void Bus_Write(int32_t address, uint8_t value) {
@@ -99,6 +105,11 @@ struct VideoState {
     uint32_t ColourTable[256];  // 0x00RRGGBB, entry i = colour i mod 64
     uint32_t FramePalette[32];
     uint32_t RgbFrame[FramePixels];
+    // What the presentation last converted RgbFrame from, when ShownValid:
+    // IndexFrame and FramePalette.
+    uint8_t ShownIndices[FramePixels];
+    uint32_t ShownPalette[32];
+    bool ShownValid;
 };
 extern VideoState Video;
 

@@ -15,4 +15,11 @@ PixelPath Video_FastestPixelPath();
 // RgbFrame[p] = FramePalette[IndexFrame[p] & 31] for every pixel, by the given
 // path, which must run here. FramePalette's entries have 0 in their top byte,
 // as every ColourTable entry has.
+// The next Video_ConvertChanges then converts the whole frame.
 void Video_ConvertFrame(PixelPath path);
+// The presentation's conversion: RgbFrame as Video_ConvertFrame gives it,
+// converting only the pixels whose indices changed since its last call. The
+// whole frame is converted after a change of FramePalette, after
+// Video_ConvertFrame and when Video is new. Video_PresentFrame runs it on the
+// fastest path.
+void Video_ConvertChanges(PixelPath path);

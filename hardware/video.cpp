@@ -19,8 +19,18 @@ namespace {
 
 constexpr int32_t PaletteAddress = 0x3F00;
 
-void ConvertPlain(const uint8_t* in, const uint32_t* palette, uint32_t* out) {
+// With `shown`, the indices the pixels were last converted from, a step of
+// the conversions whose indices are all the same there is skipped; the
+// others are recorded there.
+void ConvertPlain(const uint8_t* in, const uint32_t* palette, uint32_t* out, uint8_t* shown) {
     for (int32_t p = 0; p < FramePixels; p += 4) {
+        if (shown) {
+            uint32_t now, before;
+            std::memcpy(&now, in + p, 4);
+            std::memcpy(&before, shown + p, 4);
+            if (now == before) continue;
+            std::memcpy(shown + p, &now, 4);
+        }
         out[p] = palette[in[p] & 31];
         out[p + 1] = palette[in[p + 1] & 31];
         out[p + 2] = palette[in[p + 2] & 31];
@@ -49,7 +59,7 @@ PalettePlanes PlanesOf(const uint32_t* palette) {
 // i < 16, and bit 7 set (a shuffle gives 0) otherwise; with bit 7 flipped it
 // picks from the upper 16 entries instead.
 __attribute__((target("ssse3"))) void ConvertSsse3(const uint8_t* in, const uint32_t* palette,
-                                                   uint32_t* out) {
+                                                   uint32_t* out, uint8_t* shown) {
     PalettePlanes planes = PlanesOf(palette);
     __m128i lower[3], upper[3];
     for (int32_t c = 0; c < 3; ++c) {
@@ -61,8 +71,13 @@ __attribute__((target("ssse3"))) void ConvertSsse3(const uint8_t* in, const uint
     const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
     const __m128i zero = _mm_setzero_si128();
     for (int32_t p = 0; p < FramePixels; p += 16) {
-        __m128i index =
-            _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + p)), indexBits);
+        __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + p));
+        if (shown) {
+            auto* before = reinterpret_cast<__m128i*>(shown + p);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(raw, _mm_loadu_si128(before))) == 0xFFFF) continue;
+            _mm_storeu_si128(before, raw);
+        }
+        __m128i index = _mm_and_si128(raw, indexBits);
         __m128i first = _mm_add_epi8(index, bias);
         __m128i second = _mm_xor_si128(first, flip);
         __m128i plane[3];
@@ -85,7 +100,7 @@ __attribute__((target("ssse3"))) void ConvertSsse3(const uint8_t* in, const uint
 // indices are first put in the order that makes the four results come out as
 // pixels 0-7, 8-15, 16-23 and 24-31.
 __attribute__((target("avx2"))) void ConvertAvx2(const uint8_t* in, const uint32_t* palette,
-                                                 uint32_t* out) {
+                                                 uint32_t* out, uint8_t* shown) {
     PalettePlanes planes = PlanesOf(palette);
     __m256i lower[3], upper[3];
     for (int32_t c = 0; c < 3; ++c) {
@@ -100,8 +115,14 @@ __attribute__((target("avx2"))) void ConvertAvx2(const uint8_t* in, const uint32
     const __m256i flip = _mm256_set1_epi8(static_cast<char>(0x80));
     const __m256i zero = _mm256_setzero_si256();
     for (int32_t p = 0; p < FramePixels; p += 32) {
-        __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + p));
-        index = _mm256_and_si256(_mm256_permutevar8x32_epi32(index, order), indexBits);
+        __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + p));
+        if (shown) {
+            auto* before = reinterpret_cast<__m256i*>(shown + p);
+            if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(raw, _mm256_loadu_si256(before))) == -1)
+                continue;
+            _mm256_storeu_si256(before, raw);
+        }
+        __m256i index = _mm256_and_si256(_mm256_permutevar8x32_epi32(raw, order), indexBits);
         __m256i first = _mm256_add_epi8(index, bias);
         __m256i second = _mm256_xor_si256(first, flip);
         __m256i plane[3];
@@ -142,17 +163,51 @@ PixelPath Video_FastestPixelPath() {
     return fastest;
 }
 
-void Video_ConvertFrame(PixelPath path) {
+namespace {
+
+// The whole frame; with `shown`, only the pixels whose indices changed.
+void ConvertPixels(PixelPath path, uint8_t* shown) {
     const uint8_t* in = Render.IndexFrame;
     const uint32_t* palette = Video.FramePalette;
     uint32_t* out = Video.RgbFrame;
     switch (path) {
 #if QUORIX_X86
-        case PixelPath::Ssse3: ConvertSsse3(in, palette, out); break;
-        case PixelPath::Avx2: ConvertAvx2(in, palette, out); break;
+        case PixelPath::Ssse3: ConvertSsse3(in, palette, out, shown); break;
+        case PixelPath::Avx2: ConvertAvx2(in, palette, out, shown); break;
 #endif
-        default: ConvertPlain(in, palette, out); break;
+        default: ConvertPlain(in, palette, out, shown); break;
     }
+}
+
+// Plain vector copies: a string copy of this size is counted byte by byte by
+// instruction-counting profilers.
+void CopyIndices(const uint8_t* from, uint8_t* to) {
+#if defined(__SSE2__)
+    for (int32_t p = 0; p < FramePixels; p += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + p),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + p)));
+#else
+    std::memcpy(to, from, FramePixels);
+#endif
+}
+
+}  // namespace
+
+void Video_ConvertFrame(PixelPath path) {
+    ConvertPixels(path, nullptr);
+    Video.ShownValid = false;
+}
+
+void Video_ConvertChanges(PixelPath path) {
+    if (Video.ShownValid &&
+        std::memcmp(Video.ShownPalette, Video.FramePalette, sizeof Video.ShownPalette) == 0) {
+        ConvertPixels(path, Video.ShownIndices);
+        return;
+    }
+    ConvertPixels(path, nullptr);
+    CopyIndices(Render.IndexFrame, Video.ShownIndices);
+    std::memcpy(Video.ShownPalette, Video.FramePalette, sizeof Video.ShownPalette);
+    Video.ShownValid = true;
 }
 
 void Video_FillBaseColours() {
@@ -174,7 +229,7 @@ void Video_PresentFrame() {
     uint32_t* palette = Video.FramePalette;
     for (int32_t k = 0; k < 32; ++k)
         palette[k] = Video.ColourTable[Ppu.PpuMemory[PaletteAddress + k]];
-    Video_ConvertFrame(Video_FastestPixelPath());
+    Video_ConvertChanges(Video_FastestPixelPath());
 
     // The whole frame, scaled to fill the picture area exactly.
     int32_t width = Shell_TwipsToPixels(Form.GameScrnWidth);

@@ -200,12 +200,14 @@ TEST(IdleFastForward, FuzzCorpusImagesMatchStepByStep) {
 }
 
 TEST(IdleFastForward, WaitLoopsAndNearMissesMatchStepByStep) {
-    // Programs at $C000; the NMI handler at $C100 counts in $10. Each runs
-    // 40 frames, the last 20 with keys changing.
+    // Programs at $C000; the NMI handler at $C100 counts in $10 unless the
+    // program brings its own. Each runs 40 frames, the last 20 with keys
+    // changing.
     constexpr uint8_t NmiOn[] = {0xA9, 0x80, 0x8D, 0x00, 0x20};  // LDA #$80, STA $2000
     struct Program {
         const char* name;
         std::vector<uint8_t> code;
+        std::vector<uint8_t> nmi = {0xE6, 0x10, 0x40};  // INC $10 / RTI
     };
     auto withNmi = [&](const std::vector<uint8_t>& body) {
         std::vector<uint8_t> code(sizeof NmiOn + body.size());
@@ -251,12 +253,22 @@ TEST(IdleFastForward, WaitLoopsAndNearMissesMatchStepByStep) {
          {0xA9, 0xCA, 0x8D, 0x00, 0x02, 0xA9, 0xD0, 0x8D, 0x01, 0x02, 0xA9, 0xFD,
           0x8D, 0x02, 0x02, 0xA9, 0x4C, 0x8D, 0x03, 0x02, 0xA9, 0x00, 0x8D, 0x04,
           0x02, 0xA9, 0xC0, 0x8D, 0x05, 0x02, 0xA2, 0x00, 0x4C, 0x00, 0x02}},
+        // A vertical-blank poll copied to $0200 (BIT $2002 / BPL $0200 / INX /
+        // JMP $0200) whose port the NMI switches between $2002 and $2007: a
+        // loop once found idle, changed in place into one that is not.
+        {"loop in console RAM rewritten",
+         {0xA9, 0x2C, 0x8D, 0x00, 0x02, 0xA9, 0x02, 0x8D, 0x01, 0x02, 0xA9, 0x20, 0x8D, 0x02,
+          0x02, 0xA9, 0x10, 0x8D, 0x03, 0x02, 0xA9, 0xFB, 0x8D, 0x04, 0x02, 0xA9, 0xE8, 0x8D,
+          0x05, 0x02, 0xA9, 0x4C, 0x8D, 0x06, 0x02, 0xA9, 0x00, 0x8D, 0x07, 0x02, 0xA9, 0x02,
+          0x8D, 0x08, 0x02, 0xA9, 0x80, 0x8D, 0x00, 0x20, 0x4C, 0x00, 0x02},
+         // LDA $0201 / EOR #$05 / STA $0201 / RTI
+         {0xAD, 0x01, 0x02, 0x49, 0x05, 0x8D, 0x01, 0x02, 0x40}},
     };
     for (const Program& p : programs) {
         auto powerOn = [&] {
-            std::vector<uint8_t> image(0x103, 0xEA);
+            std::vector<uint8_t> image(0x100 + p.nmi.size(), 0xEA);
             std::copy(p.code.begin(), p.code.end(), image.begin());
-            image[0x100] = 0xE6, image[0x101] = 0x10, image[0x102] = 0x40;  // INC $10 / RTI
+            std::copy(p.nmi.begin(), p.nmi.end(), image.begin() + 0x100);
             PowerOnWithProgram(image, 0xC000, 0xC100);
             Double.RecordCalls = false;
         };

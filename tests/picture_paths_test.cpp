@@ -66,6 +66,63 @@ TEST(PicturePaths, EveryPathGivesThePlainColours) {
     if (ran == 0) GTEST_SKIP() << "this processor runs only the plain path";
 }
 
+// The presentation converts only the pixels whose indices changed, unless
+// the palette changed: on every path, after each change, RgbFrame must be
+// what the plain rule gives for the whole frame.
+TEST(PicturePaths, ConvertingChangesMatchesAWholeConversion) {
+    auto setRow = [](int32_t y, uint8_t value) {
+        std::memset(&Render.IndexFrame[y * FrameWidth], value, FrameWidth);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}},
+        {"one pixel", [] { Render.IndexFrame[77 * FrameWidth + 200] ^= 5; }},
+        {"the first and the last pixel",
+         [] { Render.IndexFrame[0] = 3, Render.IndexFrame[61439] = 27; }},
+        {"rows apart and side by side", [&] { setRow(5, 1), setRow(6, 2), setRow(100, 17); }},
+        {"every pixel", [] { FillEveryIndex(); }},
+        {"a byte above 31 with the same low bits", [] { Render.IndexFrame[4000] += 32; }},
+        {"a palette entry", [] { VramWrite(0x3F05, {0x16}); }},
+        {"the palette entry back", [] { VramWrite(0x3F05, {0x2A}); }},
+        {"pixels and the palette", [&] { setRow(50, 9), VramWrite(0x3F09, {0x30}); }},
+        {"a whole conversion with another palette in between",
+         [] {
+             for (uint32_t& c : Video.FramePalette) c = 0x123456;
+             Video_ConvertFrame(PixelPath::Plain);
+         }},
+        {"the module new",
+         [] {
+             Video = {};
+             Video_BuildColourTables();
+         }},
+    };
+    for (PixelPath path : {PixelPath::Plain, PixelPath::Ssse3, PixelPath::Avx2}) {
+        if (!Video_PixelPathRuns(path)) continue;
+        auto present = [path] {
+            for (int32_t k = 0; k < 32; ++k)
+                Video.FramePalette[k] = Video.ColourTable[Ppu.PpuMemory[0x3F00 + k]];
+            Video_ConvertChanges(path);
+        };
+        PpuPowerOn();
+        for (int32_t k = 0; k < 32; ++k) VramWrite(0x3F00 + k, {static_cast<uint8_t>(k * 2 + 1)});
+        VramWrite(0x3F05, {0x2A});
+        FillEveryIndex();
+        present();
+        for (const Case& c : cases) {
+            c.change();
+            present();
+            for (int32_t p = 0; p < FramePixels; ++p) {
+                uint8_t entry = Ppu.PpuMemory[0x3F00 + (Render.IndexFrame[p] & 31)];
+                ASSERT_EQ(Video.RgbFrame[p], Video.ColourTable[entry])
+                    << "path " << static_cast<int>(path) << ", " << c.what << ", pixel " << p;
+            }
+        }
+    }
+}
+
 TEST(PicturePaths, PresentationUsesTheFastestPath) {
     PixelPath fastest = Video_FastestPixelPath();
     EXPECT_TRUE(Video_PixelPathRuns(fastest));

@@ -13,7 +13,7 @@ packages=(
     cc65
 )
 # With --tests, also what only the test command needs: GoogleTest, Benchmark,
-# clang for the fuzzer, Xvfb and the X tools for the real-window tests, the
+# clang for the fuzzer, valgrind for counting instructions, Xvfb and the X tools for the real-window tests, the
 # package tools and lintian, python3 for the page's soundfont, Debian's chromium
 # and node for the browser tests, and the MinGW-w64 cross compiler with Wine for
 # the Windows build and its tests (.ci/windows.sh), about 1.3 GB: all of which a
@@ -26,6 +26,7 @@ test_packages=(
     libx11-dev xvfb xdotool x11-utils imagemagick libgl1-mesa-dri
     desktop-file-utils dpkg-dev file lintian
     python3 emscripten chromium
+    valgrind
     g++-mingw-w64-x86-64 wine wine64
     # a window manager, a panel and a terminal for the desktop test (wm_focus.sh)
     openbox tint2 xterm
