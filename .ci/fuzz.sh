@@ -11,7 +11,7 @@ seconds=${1:-60}
 jobs=$(nproc)
 [ "$jobs" -gt 2 ] && jobs=2
 
-CC=clang CXX=clang++ cmake -S tests/fuzz -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+CC=clang CXX=clang++ cmake -S tests/fuzz -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORIX_WERROR=ON >/dev/null
 cmake --build build-fuzz --target cart_fuzz -j"$jobs"
 
 mkdir -p build-fuzz/corpus

@@ -11,7 +11,7 @@ if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
     echo "windows: SKIPPED: no MinGW-w64 cross compiler (Debian package g++-mingw-w64-x86-64)"
     exit 0
 fi
-cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release -DQUORIX_WERROR=ON
 cmake --build build-win -j"$jobs"
 (cd build-win && cpack -G ZIP >/dev/null && ls -l quorix-*-win64.zip)
 

@@ -100,6 +100,8 @@ void Ppu_DrawSprites(int32_t line);
 
 // --- Colour tables and frame presentation (video.cpp) -------------------------
 
+struct BITMAPINFOHEADER;
+
 struct VideoState {
     uint8_t BaseColours[192];   // 64 reds, then 64 greens, then 64 blues
     uint32_t ColourTable[256];  // 0x00RRGGBB, entry i = colour i mod 64
@@ -110,11 +112,17 @@ struct VideoState {
     uint8_t ShownIndices[FramePixels];
     uint32_t ShownPalette[32];
     bool ShownValid;
+    // Where each frame goes: the picture area's size in pixels and the record
+    // that describes RgbFrame, both handed over by the shell at start-up.
+    int32_t PictureWidth;
+    int32_t PictureHeight;
+    const BITMAPINFOHEADER* FrameInfo;
 };
 extern VideoState Video;
 
 void Video_BuildColourTables();
 void Video_FillBaseColours();
+void Video_SetPictureArea(int32_t width, int32_t height, const BITMAPINFOHEADER* frameInfo);
 void Video_PresentFrame();
 
 // --- Cartridge image and bank switching (cart.cpp) ----------------------------

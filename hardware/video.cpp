@@ -11,7 +11,6 @@
 #include "hardware/nes_hardware.h"
 #include "hardware/pixel_paths.h"
 #include "platform/declares.h"
-#include "shell/blank_background.h"
 
 VideoState Video;
 
@@ -225,6 +224,12 @@ void Video_BuildColourTables() {
     }
 }
 
+void Video_SetPictureArea(int32_t width, int32_t height, const BITMAPINFOHEADER* frameInfo) {
+    Video.PictureWidth = width;
+    Video.PictureHeight = height;
+    Video.FrameInfo = frameInfo;
+}
+
 void Video_PresentFrame() {
     uint32_t* palette = Video.FramePalette;
     for (int32_t k = 0; k < 32; ++k)
@@ -232,8 +237,6 @@ void Video_PresentFrame() {
     Video_ConvertChanges(Video_FastestPixelPath());
 
     // The whole frame, scaled to fill the picture area exactly.
-    int32_t width = Shell_TwipsToPixels(Form.GameScrnWidth);
-    int32_t height = Shell_TwipsToPixels(Form.GameScrnHeight);
-    StretchDIBits(0, 0, width, height, 0, 0, FrameWidth, FrameHeight, Video.RgbFrame,
-                  &Form.FrameBitmapInfo, DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(0, 0, Video.PictureWidth, Video.PictureHeight, 0, 0, FrameWidth, FrameHeight,
+                  Video.RgbFrame, Video.FrameInfo, DIB_RGB_COLORS, SRCCOPY);
 }

@@ -89,6 +89,8 @@ void Form_StartUp() {
     Form.FrameBitmapInfo.biSize = sizeof(BITMAPINFOHEADER);
     Form.FrameBitmapInfo.biBitCount = 32;
     Form.FrameBitmapInfo.biPlanes = 1;
+    Video_SetPictureArea(Shell_TwipsToPixels(Form.GameScrnWidth),
+                         Shell_TwipsToPixels(Form.GameScrnHeight), &Form.FrameBitmapInfo);
 
     DoEvents();  // 18
 }

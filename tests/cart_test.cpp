@@ -1,7 +1,9 @@
 // The cartridge image, its power-on mapping and the bank layer's caches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "cpu/m6502.h"
 #include "gamedata/game_dat.h"
@@ -130,20 +132,32 @@ TEST(Cart, SelectChrCopiesTheBankOnceAndStoresTheFoldedNumber) {
 }
 
 TEST(Cart, SlotSyncMergesRunsOfDifferingSlots) {
-    PowerOnWithPatternedImage();
-    Cart_ResetBankCache();
-    Cart.ChrSlotSource[2] = 2;
-    Cart.ChrSlotSource[5] = 5;
-    std::memset(Ppu.PpuMemory, 0xEE, 8192);
-    int before = Cart.ChrCopyCount;
+    struct Case {
+        std::vector<int> inPlace;  // slots already holding their unit
+        int copies;
+    };
+    const Case cases[] = {
+        {{2, 5}, 3},     // slots 0-1, 3-4 and 6-7
+        {{0, 1}, 1},     // 2-7: the run starts after the slots in place
+        {{0, 3, 7}, 2},  // 1-2 and 4-6
+        {{}, 1},
+    };
+    for (const Case& c : cases) {
+        PowerOnWithPatternedImage();
+        Cart_ResetBankCache();
+        for (int s : c.inPlace) Cart.ChrSlotSource[s] = s;
+        std::memset(Ppu.PpuMemory, 0xEE, 8192);
+        int before = Cart.ChrCopyCount;
 
-    Chr_SyncSlots(0, 0, 8);
+        Chr_SyncSlots(0, 0, 8);
 
-    EXPECT_EQ(Cart.ChrCopyCount, before + 3);  // slots 0-1, 3-4 and 6-7
-    for (int s = 0; s < 8; ++s) {
-        EXPECT_EQ(Cart.ChrSlotSource[s], s);
-        bool kept = s == 2 || s == 5;
-        EXPECT_EQ(SlotHoldsUnit(s, s), !kept) << s;
-        EXPECT_EQ(Ppu.PpuMemory[s * 1024 + 1023], kept ? 0xEE : Cart.ChrImage[s * 1024 + 1023]);
+        EXPECT_EQ(Cart.ChrCopyCount, before + c.copies) << testing::PrintToString(c.inPlace);
+        for (int s = 0; s < 8; ++s) {
+            EXPECT_EQ(Cart.ChrSlotSource[s], s);
+            bool kept = std::find(c.inPlace.begin(), c.inPlace.end(), s) != c.inPlace.end();
+            EXPECT_EQ(SlotHoldsUnit(s, s), !kept) << testing::PrintToString(c.inPlace) << " " << s;
+            EXPECT_EQ(Ppu.PpuMemory[s * 1024 + 1023], kept ? 0xEE : Cart.ChrImage[s * 1024 + 1023])
+                << testing::PrintToString(c.inPlace) << " " << s;
+        }
     }
 }

@@ -137,6 +137,14 @@ TEST(CpuInstructions, LoadsStoresAndAddressingModes) {
          {},
          0xC003,
          5},
+        {"LDA abs,X ending on the next page's first byte",
+         {0xBD, 0xF0, 0x12},
+         {.x = 0x10},
+         {{0x1300, 0x04}},
+         {.a = 4},
+         {},
+         0xC003,
+         5},
         {"LDY abs,X page crossed",
          {0xBC, 0xF0, 0x12},
          {.x = 0x20},
@@ -977,7 +985,8 @@ TEST(CpuInterrupts, NmiPushesPcAndPWrapsTheStackAndCosts7) {
     Cpu.RegP = 0x20 | C;
     Cpu.RegPC = 0xC000;
     Cpu_Nmi();
-    Cpu.RegPC = 0xC000;  // the handler: RTI at $C000
+    EXPECT_EQ(Cpu.RegP, 0x20 | C | I);  // B stays clear inside the handler
+    Cpu.RegPC = 0xC000;                 // the handler: RTI at $C000
     StepOnce(false);
     EXPECT_EQ(Cpu.RegPC, 0xC000);
     EXPECT_EQ(Cpu.RegP, 0x20 | C);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <random>
 #include <vector>
@@ -61,11 +62,17 @@ void OnEvent(int32_t line) {
     uint64_t h = Mix(line, Machine.CycleCount);
     h = Mix(h, Machine.CycleBudget);
     h = Mix(h, Machine.FrameCount);
-    h = Mix(h, static_cast<uint64_t>(Cpu.RegA) | Cpu.RegX << 8 | Cpu.RegY << 16 | Cpu.RegS << 24 |
-                   static_cast<uint64_t>(Cpu.RegP) << 32);
+    // Each field widened before it is shifted: a byte shifted by 24 as an int
+    // would spread its bit 7 over the fields packed above it.
+    auto pack = [](std::initializer_list<uint64_t> fields) {
+        uint64_t packed = 0;
+        int shift = 0;
+        for (uint64_t f : fields) packed |= f << shift, shift += 8;
+        return packed;
+    };
+    h = Mix(h, pack({Cpu.RegA, Cpu.RegX, Cpu.RegY, Cpu.RegS, Cpu.RegP}));
     h = Mix(h, static_cast<uint32_t>(Cpu.RegPC));
-    h = Mix(h, static_cast<uint64_t>(Ppu.PpuCtrl) | Ppu.PpuMask << 8 | Ppu.PpuStatus << 16 |
-                   Ppu.PpuLatch << 24 | static_cast<uint64_t>(Ppu.FirstWrite) << 32);
+    h = Mix(h, pack({Ppu.PpuCtrl, Ppu.PpuMask, Ppu.PpuStatus, Ppu.PpuLatch, Ppu.FirstWrite}));
     h = Mix(h, static_cast<uint64_t>(Ppu.VramAddr) | static_cast<uint64_t>(Ppu.SpriteAddr) << 16 |
                    static_cast<uint64_t>(Ppu.ScrollX) << 24 |
                    static_cast<uint64_t>(static_cast<uint32_t>(Ppu.ScrollY)) << 32);
@@ -243,9 +250,12 @@ TEST(IdleFastForward, WaitLoopsAndNearMissesMatchStepByStep) {
         // a store, a counter reloaded, a counter compared, an indexed read,
         // the controller port.
         {"video-memory read", {0xA2, 0x10, 0xAD, 0x07, 0x20, 0xCA, 0xD0, 0xFA, 0x4C, 0x00, 0xC0}},
+        {"sprite-memory read", {0xA2, 0x10, 0xAD, 0x04, 0x20, 0xCA, 0xD0, 0xFA, 0x4C, 0x00, 0xC0}},
         {"store in the loop", {0xA2, 0x00, 0x85, 0x30, 0xCA, 0xD0, 0xFB, 0x4C, 0x00, 0xC0}},
         {"counter reloaded", {0xA2, 0x05, 0xCA, 0xD0, 0xFB}},
         {"counter compared", {0xA2, 0x00, 0xE0, 0x03, 0xCA, 0xD0, 0xFB, 0x4C, 0x00, 0xC0}},
+        // LDY #0 / CPY #$40 / DEY / BNE / JMP C000: C changes halfway down.
+        {"counter Y compared", {0xA0, 0x00, 0xC0, 0x40, 0x88, 0xD0, 0xFB, 0x4C, 0x00, 0xC0}},
         {"indexed read", {0xA2, 0x00, 0xB5, 0x10, 0xCA, 0xD0, 0xFB, 0x4C, 0x00, 0xC0}},
         {"controller poll", {0xAD, 0x16, 0x40, 0x29, 0x01, 0xF0, 0xF9, 0xE8, 0x4C, 0x00, 0xC0}},
         // The loop DEX / BNE / JMP $C000 copied to $0200 and run there.

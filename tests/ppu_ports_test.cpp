@@ -133,7 +133,12 @@ TEST(PpuPorts, AddressStepAndWrap) {
     EXPECT_EQ(VramRead(0x2040), 3);
     EXPECT_EQ(VramRead(0x2001), 0);
 
+    // Reads step by 32 too.
     Bus_Write(0x2000, 0x04);
+    EXPECT_EQ(VramRead(0x2000), 1);
+    EXPECT_EQ(Bus_Read(0x2007), 2);
+    EXPECT_EQ(Ppu.VramAddr, 0x2060);
+
     VramSetAddress(0x3FF0);
     Bus_Write(0x2007, 0);
     EXPECT_EQ(Ppu.VramAddr, 0x0010);

@@ -62,10 +62,11 @@ TEST(PpuSprites, Flips) {
     };
     // Palette 2: colour 3 is 27, colour 1 is 25.
     const Case cases[] = {
-        {0x02, 100, 27, 107, 25},
+        {0x02, 100, 27, 107, 25},  // as drawn
         {0x42, 107, 27, 100, 25},  // horizontal: column X shows bit 0
         {0x82, 107, 25, 100, 27},  // vertical: the first row is the tile's row 7
-        {0xC2, 100, 25, 107, 27},
+        {0xC2, 100, 25, 107, 27},  // both
+        {0x1E, 100, 27, 107, 25},  // bits 2-4 unused: still palette 2
     };
     for (const Case& c : cases) {
         SetUpScene(0x10, 0, {{1, 39, 4, c.attr, 100}});

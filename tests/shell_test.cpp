@@ -131,4 +131,6 @@ TEST(Shell, TwipsRoundHalvesToEven) {
     EXPECT_EQ(Shell_TwipsToPixels(22.5), 2);    // 1.5 -> 2
     EXPECT_EQ(Shell_TwipsToPixels(37.5), 2);    // 2.5 -> 2
     EXPECT_EQ(Shell_TwipsToPixels(10472.727), 698);
+    EXPECT_EQ(Shell_TwipsToPixels(10237.5), 682);  // 682.5
+    EXPECT_EQ(Shell_TwipsToPixels(9022.5), 602);   // 601.5
 }

@@ -132,6 +132,7 @@ TEST(Sound, NoteAbove127TurnsTheOldNoteOffAtOnce) {
         {PulseA440, 0, {On(0, 69, 127)}},
         {{{0x4002, 0x07}, {0x4003, 0x08}}, 1, {Off(0, 69)}},  // period 7: note 129
         {{}, 2, {}},
+        {{{0x4002, 0x08}, {0x4003, 0x08}}, 3, {On(0, 127, 127)}},  // period 8: note 127, the top
     });
 }
 

@@ -53,19 +53,19 @@ TEST(Video, PresentResolvesThePaletteAtPresentation) {
 TEST(Video, WholeFrameIsScaledToThePictureArea) {
     struct Case {
         const char* screen;
-        float scrnWidth, scrnHeight;  // GameSCRN in twips
-        int width, height;
+        int screenWidth, screenHeight;
+        int width, height;  // the picture area the shell lays out
     };
     const Case cases[] = {
-        {"1024 x 768", 10240.0f, static_cast<float>(11520 / 1.1), 683, 698},
-        {"1920 x 1080", 19200.0f, static_cast<float>(16200 / 1.1), 1280, 982},
-        {"halves go to even", 10237.5f, 9007.5f, 682, 600},
-        {"halves go to even, upwards", 10252.5f, 9022.5f, 684, 602},
+        {"1024 x 768", 1024, 768, 683, 698},
+        {"1920 x 1080", 1920, 1080, 1280, 982},
+        {"1366 x 768", 1366, 768, 911, 698},
     };
     for (const Case& c : cases) {
-        PpuPowerOn();
-        Form.GameScrnWidth = c.scrnWidth;
-        Form.GameScrnHeight = c.scrnHeight;
+        ResetAllModules();
+        Double.ScreenWidth = c.screenWidth;
+        Double.ScreenHeight = c.screenHeight;
+        Form_StartUp();
         Video_PresentFrame();
         const StretchCall& s = Double.LastStretch;
         EXPECT_EQ(s.destWidth, c.width) << c.screen;

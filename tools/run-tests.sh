@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 logs=$(mktemp -d)
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DQUORIX_TESTS=ON
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DQUORIX_TESTS=ON -DQUORIX_WERROR=ON
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs" | tee "$logs/release.log"
 

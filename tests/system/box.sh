@@ -5,33 +5,21 @@
 #   box.sh text    PROGRAM BOX_CHECK  centred; its pixels read back as the seven
 #                                     lines of the instructions; Return dismisses
 #   box.sh escape  PROGRAM BOX_CHECK  Escape dismisses, and does not end the game
-#   box.sh click   PROGRAM BOX_CHECK  a click on OK dismisses
+#   box.sh space   PROGRAM BOX_CHECK  Space dismisses
+#   box.sh click   PROGRAM BOX_CHECK  a press on the text let go over OK does not
+#                                     dismiss; a click on OK does
 #   box.sh held    PROGRAM BOX_CHECK  a Return held since before the box, auto-repeating,
 #                                     does not dismiss it when let go
 # Each time the game window follows, and Escape then ends the program with status 0.
 here=$(dirname "$0")
 case_name=$1
-program=$2
 box_check=$3
-exit_seconds=${QUORIX_EXIT_SECONDS:-2}
-
-work=$(mktemp -d)
-PID=
-fail() { echo "FAIL: $*"; [ -s "$work/err" ] && sed 's/^/  stderr: /' "$work/err"; exit 1; }
-cleanup() {
-    if [ -n "$PID" ]; then kill "$PID" 2>/dev/null || true; fi
-    stop_xvfb
-    rm -rf "$work"
-}
 source "$here/xsession.sh"
-trap cleanup EXIT
+window_test "$2"
 need Xvfb xdotool xwininfo import convert
 
 start_xvfb
-launch() {
-    env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$program" >"$work/out" 2>"$work/err" &
-    PID=$!
-}
+
 # Sets BOX_X, BOX_Y, BOX_W, BOX_H from the box's geometry.
 box_geometry() {
     local info
@@ -45,22 +33,18 @@ box_geometry() {
 # loaded the soundfont by then); Escape ends the program.
 game_follows() {
     wait_for 10 gone "$BOX" >/dev/null || fail "$1 did not dismiss the instruction box"
-    local win
-    wait_for 10 game_window >/dev/null || fail "no game window after $1"
-    win=$(wait_for 10 full_window) || fail "the game window never covered the screen"
-    echo "$1 dismissed the box; the game window $win followed"
+    playing_window
+    echo "$1 dismissed the box; the game window $WIN followed"
 }
 escape_ends() {
     key mousemove 512 384 && key key Escape
-    wait_exit "$PID" "$exit_seconds"
-    [ "$EXIT_STATUS" = timeout ] || PID=
-    [ "$EXIT_STATUS" = 0 ] || fail "Escape in the game: status $EXIT_STATUS, expected 0 within $exit_seconds s"
-    [ ! -s "$work/err" ] && [ ! -s "$work/out" ] || fail "the program printed something"
+    end_with 0 "$exit_seconds" "Escape in the game"
+    quiet
 }
 
 case $case_name in
 text)
-    launch
+    launch env SDL_AUDIODRIVER=dummy
     wait_box
     box_geometry
     echo "box $BOX: ${BOX_W}x${BOX_H} at $BOX_X,$BOX_Y"
@@ -90,7 +74,7 @@ EOF
     escape_ends
     ;;
 escape)
-    launch
+    launch env SDL_AUDIODRIVER=dummy
     wait_box
     key key --window "$BOX" Escape
     game_follows Escape
@@ -98,8 +82,15 @@ escape)
     kill -0 "$PID" 2>/dev/null || fail "the Escape that dismissed the box ended the game"
     escape_ends
     ;;
+space)
+    launch env SDL_AUDIODRIVER=dummy
+    wait_box
+    key key --window "$BOX" space
+    game_follows Space
+    escape_ends
+    ;;
 click)
-    launch
+    launch env SDL_AUDIODRIVER=dummy
     wait_box
     box_geometry
     # The OK button's centre, as the box's reader finds it.
@@ -108,7 +99,13 @@ click)
         awk '/^button / { print $2, $3 }') || true
     [ -n "$button" ] || fail "the box's reader found no button"
     read -r bx by <<<"$button"
+    # Pressed on the text, let go over OK: not a click on OK.
+    key mousemove $((BOX_X + BOX_W / 2)) $((BOX_Y + 12))
+    key mousedown 1
     key mousemove $((BOX_X + bx)) $((BOX_Y + by))
+    key mouseup 1
+    sleep 1
+    [ -z "$(gone "$BOX")" ] || fail "a press that began off OK dismissed the box when let go over OK"
     key click 1
     game_follows "a click on OK"
     escape_ends
@@ -120,7 +117,7 @@ held)
     # first repeat the box sees, it would still dismiss the box: that first
     # repeat looks like a fresh press.)
     key keydown Return
-    launch
+    launch env SDL_AUDIODRIVER=dummy
     wait_box
     sleep 1.5
     key keyup Return

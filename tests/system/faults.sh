@@ -8,40 +8,14 @@
 #   faults.sh close-play     PROGRAM WM_CLOSE   a close during play: status 0 within 2 s
 here=$(dirname "$0")
 case_name=$1
-program=$2
 wm_close=${3:-}
-# Seconds a close may take to end the program (more under the sanitizers).
-exit_seconds=${QUORIX_EXIT_SECONDS:-2}
-
-work=$(mktemp -d)
-PID=
 closer=
-fail() { echo "FAIL: $*"; [ -s "$work/err" ] && sed 's/^/  stderr: /' "$work/err"; exit 1; }
-cleanup() {
-    if [ -n "$PID" ]; then kill "$PID" 2>/dev/null || true; fi
-    if [ -n "$closer" ]; then kill "$closer" 2>/dev/null || true; fi
-    stop_xvfb
-    rm -rf "$work"
-}
 source "$here/xsession.sh"
-trap cleanup EXIT
+window_test "$2"
+on_cleanup() {
+    if [ -n "$closer" ]; then kill "$closer" 2>/dev/null || true; fi
+}
 
-# Starts the program on the private server (with any command in front of it).
-launch() {
-    unset SDL_VIDEODRIVER
-    "$@" "$program" >"$work/out" 2>"$work/err" &
-    PID=$!
-}
-dismiss_box() {
-    wait_box
-    key key --window "$BOX" Return
-    wait_for 10 gone "$BOX" >/dev/null || fail "Return did not dismiss the instruction box"
-}
-# Sets WIN to the game window once it covers the screen.
-playing_window() {
-    wait_for 10 game_window >/dev/null || fail "no game window"
-    WIN=$(wait_for 10 full_window) || fail "the game window never covered the screen"
-}
 # The picture is not all black: the game draws (within ten seconds).
 lit() {
     import -window root "$work/shot.png" 2>/dev/null || return 0
@@ -49,12 +23,6 @@ lit() {
         grep -x 1
 }
 picture_lit() { wait_for 10 lit >/dev/null || fail "the screen stays black"; }
-end_with() {  # end_with EXPECTED_STATUS SECONDS WHAT
-    wait_exit "$PID" "$2"
-    [ "$EXIT_STATUS" = timeout ] || PID=
-    [ "$EXIT_STATUS" = "$1" ] || fail "$3: status $EXIT_STATUS, expected $1 within $2 s"
-}
-quiet() { [ ! -s "$work/err" ] && [ ! -s "$work/out" ] || fail "the program printed something"; }
 
 case $case_name in
 no-display)

@@ -5,36 +5,20 @@
 # within two seconds. Prints the program's CPU use over five seconds of play.
 #   window_e2e.sh QUORIX_EXECUTABLE [SHOT_DIR]
 here=$(dirname "$0")
-program=$1
 shots=${2:-}
-# Seconds a close may take to end the program (more under the sanitizers).
-exit_seconds=${QUORIX_EXIT_SECONDS:-2}
-
-work=$(mktemp -d)
-PID=
-fail() { echo "FAIL: $*"; [ -s "$work/err" ] && sed 's/^/  stderr: /' "$work/err"; exit 1; }
-cleanup() {
-    if [ -n "$PID" ]; then kill "$PID" 2>/dev/null || true; fi
-    stop_xvfb
-    if [ -n "$shots" ]; then mkdir -p "$shots" && cp "$work"/*.png "$shots"/ 2>/dev/null || true; fi
-    rm -rf "$work"
-}
 source "$here/xsession.sh"
-trap cleanup EXIT
+window_test "$1"
+on_cleanup() {
+    if [ -n "$shots" ]; then mkdir -p "$shots" && cp "$work"/*.png "$shots"/ 2>/dev/null || true; fi
+}
 need Xvfb xdotool xwininfo import convert compare
 
 start_xvfb
-unset SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=dummy  # SDL's silent output: no sound card is needed
-"$program" >"$work/out" 2>"$work/err" &
-PID=$!
-
-wait_box
-key key --window "$BOX" Return
-wait_for 10 game_window >/dev/null || fail "no game window"
-win=$(wait_for 10 full_window) ||
-    fail "the window does not cover the 1024x768 screen: $(game_window)"
-echo "window $win covers the screen (1024x768+0+0)"
+launch
+dismiss_box
+playing_window
+echo "window $WIN covers the screen (1024x768+0+0)"
 key mousemove 512 384
 sleep 1
 
@@ -102,9 +86,7 @@ key keyup Control
 echo "score changed after firing"
 
 key key Escape
-wait_exit "$PID" "$exit_seconds"
-[ "$EXIT_STATUS" = timeout ] || PID=
-[ "$EXIT_STATUS" = 0 ] || fail "after Escape: status $EXIT_STATUS (within $exit_seconds s)"
+end_with 0 "$exit_seconds" "after Escape"
 [ ! -s "$work/err" ] || fail "the program wrote to standard error"
 echo "Escape: ended with status 0"
 echo PASS

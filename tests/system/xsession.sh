@@ -1,6 +1,8 @@
 # Shared by the real-window tests: a private Xvfb and ways to find the
-# program's windows. Source it after defining fail(); it sets DISPLAY, and
-# stop_xvfb (call it from the EXIT trap) stops the server.
+# program's windows. Source it after defining fail() (or take the one defined
+# here, which also shows the program's standard error); it sets DISPLAY, and
+# stop_xvfb (call it from the EXIT trap) stops the server. window_test sets up
+# the rest of a test of the program: see below.
 #
 # Every step that can fail says so on its own FAIL: line. A command that fails
 # where none was expected still ends the script, but never silently: the ERR
@@ -11,6 +13,14 @@ on_error() {
     [ "$BASHPID" != "$$" ] || echo "FAIL: line $2 of $(basename "$0"): \"$3\" ended with status $1"
 }
 trap 'on_error $? $LINENO "$BASH_COMMAND"' ERR
+
+if ! declare -F fail >/dev/null; then
+    fail() {
+        echo "FAIL: $*"
+        if [ -n "${work:-}" ] && [ -s "$work/err" ]; then sed 's/^/  stderr: /' "$work/err"; fi
+        exit 1
+    }
+fi
 
 need() {
     for tool in "$@"; do
@@ -104,3 +114,50 @@ shot() { import -window root "$1" || fail "no screenshot"; }
 # The game's 256 x 240 picture cut out of a 1024 x 768 screenshot: the picture
 # area is two thirds of the width and 1/1.1 of the height, centred.
 frame_of() { convert "$1" -crop 683x698+171+35 +repage -filter point -resize '256x240!' "$2"; }
+
+# --- A test of the program -----------------------------------------------------
+
+# window_test PROGRAM: a scratch folder in $work, exit_seconds (how long a
+# close may take to end the program: more under the sanitizers), and an EXIT
+# trap that ends the program (PID, once launch has started it) and the server,
+# runs the script's on_cleanup if it defines one, and removes $work.
+window_test() {
+    program=$1
+    work=$(mktemp -d)
+    PID=
+    exit_seconds=${QUORIX_EXIT_SECONDS:-2}
+    trap window_test_cleanup EXIT
+}
+window_test_cleanup() {
+    if [ -n "${PID:-}" ]; then kill "$PID" 2>/dev/null || true; fi
+    if declare -F on_cleanup >/dev/null; then on_cleanup || true; fi
+    stop_xvfb
+    if [ -n "${work:-}" ]; then rm -rf "$work"; fi
+}
+
+# launch [COMMAND...]: starts the program on the private server (with any
+# command in front of it), its output in $work/out and $work/err; sets PID.
+launch() {
+    unset SDL_VIDEODRIVER
+    "$@" "$program" >"$work/out" 2>"$work/err" &
+    PID=$!
+}
+# Return dismisses the instruction box.
+dismiss_box() {
+    wait_box
+    key key --window "$BOX" Return
+    wait_for 10 gone "$BOX" >/dev/null || fail "Return did not dismiss the instruction box"
+}
+# Sets WIN to the game window once it covers the screen.
+playing_window() {
+    wait_for 10 game_window >/dev/null || fail "no game window"
+    WIN=$(wait_for 10 full_window) || fail "the game window never covered the screen: $(game_window)"
+}
+# end_with STATUS SECONDS WHAT: the program ends with STATUS within SECONDS.
+end_with() {
+    wait_exit "$PID" "$2"
+    [ "$EXIT_STATUS" = timeout ] || PID=
+    [ "$EXIT_STATUS" = "$1" ] || fail "$3: status $EXIT_STATUS, expected $1 within $2 s"
+}
+# The program printed nothing.
+quiet() { [ ! -s "$work/err" ] && [ ! -s "$work/out" ] || fail "the program printed something"; }

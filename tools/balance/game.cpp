@@ -1,0 +1,90 @@
+// One game on the headless machine, from power-on to GAME OVER or the cap.
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+#include "cpu/m6502.h"
+#include "hardware/nes_hardware.h"
+#include "platform/double.h"
+#include "shell/blank_background.h"
+#include "tools/balance/balance.h"
+
+namespace balance {
+
+namespace {
+
+// Powers the machine on and runs it to the end of the first frame.
+void PowerOn() {
+    Double.RecordCalls = false;
+    Double.JoystickPresent = false;
+    Form_StartUp();
+    Machine_StartClock();
+    Machine_RunFrame();
+}
+
+// Holds the keys and runs one frame: the keys are polled at its end. The only
+// place that drives the machine after power-on.
+void StepFrame(uint16_t keys) {
+    Double_HoldKeys(keys);
+    Machine_RunFrame();
+}
+
+int32_t Score(const uint8_t* ram) {
+    int32_t s = 0;
+    for (int i = 0; i < 6; ++i) s = s * 10 + (ram[ZpScore + i] & 15);
+    return s;
+}
+
+}  // namespace
+
+void PlayGame(const Skill& level, int32_t seed, int32_t maxFrames, GameResult* out) {
+    std::memset(out, 0, sizeof *out);
+    std::fill(std::begin(out->FourLeft), std::end(out->FourLeft), -1);
+    out->Seed = seed;
+    StartPlayer(level, seed);
+
+    PowerOn();
+    SetHitBoxes();
+    // a while on the title, then F2
+    int idle = TitleIdleFrames();
+    for (int i = 0; i < idle; ++i) StepFrame(0);
+    StepFrame(KeyF2);
+    int guard = 0;
+    while (Bus.WorkRam[ZpMode] != 1 || Bus.WorkRam[ZpDemo] != 0) {
+        StepFrame(0);
+        if (++guard > 600) return;  // the game did not start
+    }
+
+    const uint8_t* ram = Bus.WorkRam;
+    int wave = 0, fourAt = -1, lastPhase = -1, lastState = 0, lastX = ram[ZpShipX];
+    for (int32_t f = 0; f < maxFrames; ++f) {
+        Record();
+        int w = std::min<int>(ram[ZpWave], MaxWaves - 1);
+        if (w != wave || (ram[ZpPhase] == Sym.PhIntro && lastPhase != Sym.PhIntro)) {
+            wave = w;
+            fourAt = -1;
+        }
+        out->WaveFrames[wave]++;
+        out->Bonus[wave] = ram[ZpBonusWave];
+        int phase = ram[ZpPhase];
+        if (phase == Sym.PhPlay && fourAt < 0 && ram[ZpAlive] <= 4 && ram[ZpAlive] > 0) fourAt = f;
+        if (phase == Sym.PhClear && lastPhase == Sym.PhPlay && fourAt >= 0)
+            out->FourLeft[wave] = f - fourAt;
+        if (ram[ZpPlayerState] == 1 && lastState == 0) {
+            out->Deaths[wave]++;
+            if (LogDeaths) LogDeath(seed, f);
+        }
+        if (ram[ZpShipX] != lastX) out->ShipMoves++;
+        lastX = ram[ZpShipX];
+        lastState = ram[ZpPlayerState];
+        lastPhase = phase;
+        out->Frames = f + 1;
+        out->Wave = std::max<int32_t>(out->Wave, ram[ZpWave]);
+        out->Score = Score(ram);
+        if (phase == Sym.PhOver || ram[ZpMode] != 1) return;
+        StepFrame(Decide());
+    }
+    out->Capped = 1;
+}
+
+}  // namespace balance

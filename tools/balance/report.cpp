@@ -1,0 +1,86 @@
+// The tables of one level's games.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tools/balance/balance.h"
+
+namespace balance {
+
+namespace {
+
+// The q-quantile of values (linear between neighbours).
+double Quantile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    double at = q * (v.size() - 1);
+    size_t lo = static_cast<size_t>(at);
+    size_t hi = std::min(lo + 1, v.size() - 1);
+    return v[lo] + (v[hi] - v[lo]) * (at - lo);
+}
+
+std::string Clock(double seconds) {
+    char text[32];
+    int s = static_cast<int>(std::lround(seconds));
+    std::snprintf(text, sizeof text, "%d:%02d", s / 60, s % 60);
+    return text;
+}
+
+}  // namespace
+
+void PrintLevel(const Options& opt, const Skill& level, const std::vector<GameResult>& results) {
+    std::vector<double> length, waves, scores;
+    int capped = 0, maxWave = 0;
+    for (const GameResult& r : results) {
+        length.push_back(r.Frames * SecondsPerFrame);
+        waves.push_back(r.Wave);
+        scores.push_back(r.Score);
+        capped += r.Capped;
+        maxWave = std::max(maxWave, r.Wave);
+    }
+    std::printf("\n== %s: %zu games (seeds %d-%d), cap %s\n", level.Name.c_str(), results.size(),
+                opt.Seed, opt.Seed + static_cast<int>(results.size()) - 1,
+                Clock(opt.MaxFrames * SecondsPerFrame).c_str());
+    std::printf("game length    median %s  quartiles %s-%s  range %s-%s  capped %d\n",
+                Clock(Quantile(length, 0.5)).c_str(), Clock(Quantile(length, 0.25)).c_str(),
+                Clock(Quantile(length, 0.75)).c_str(), Clock(Quantile(length, 0)).c_str(),
+                Clock(Quantile(length, 1)).c_str(), capped);
+    std::printf("waves reached  median %.1f  quartiles %.1f-%.1f  range %.0f-%d\n",
+                Quantile(waves, 0.5), Quantile(waves, 0.25), Quantile(waves, 0.75),
+                Quantile(waves, 0), maxWave);
+    std::printf("score          median %.0f  quartiles %.0f-%.0f  max %.0f\n",
+                Quantile(scores, 0.5), Quantile(scores, 0.25), Quantile(scores, 0.75),
+                Quantile(scores, 1));
+    std::printf("wave  games  time/wave s (median)  4 left->end s (median, n)  ships lost/min\n");
+    for (int w = 1; w <= std::min(maxWave, MaxWaves - 1); ++w) {
+        std::vector<double> times, four;
+        double frames = 0, deaths = 0;
+        int games = 0;
+        bool bonus = false;
+        for (const GameResult& r : results) {
+            if (r.Wave < w) continue;
+            ++games;
+            bonus |= r.Bonus[w] != 0;
+            frames += r.WaveFrames[w];
+            deaths += r.Deaths[w];
+            // a wave counts whole only when the game went on past it
+            if (r.Wave > w) times.push_back(r.WaveFrames[w] * SecondsPerFrame);
+            if (r.FourLeft[w] >= 0) four.push_back(r.FourLeft[w] * SecondsPerFrame);
+        }
+        char t[32] = "-", f[32] = "-";
+        if (!times.empty()) std::snprintf(t, sizeof t, "%.1f", Quantile(times, 0.5));
+        if (!four.empty())
+            std::snprintf(f, sizeof f, "%.1f (%zu)", Quantile(four, 0.5), four.size());
+        std::printf("%4d%s %6d  %20s  %25s  %13.2f\n", w, bonus ? "b" : " ", games, t, f,
+                    frames > 0 ? deaths / (frames / FramesPerMinute) : 0.0);
+    }
+    if (opt.List)
+        for (const GameResult& r : results)
+            std::printf("game seed=%d length=%s wave=%d score=%d%s\n", r.Seed,
+                        Clock(r.Frames * SecondsPerFrame).c_str(), r.Wave, r.Score,
+                        r.Capped ? " capped" : "");
+}
+
+}  // namespace balance
