@@ -67,9 +67,19 @@
     jsr Input_Read
     jsr Start_Check
     bcc @no_start
+    ; Start pressed: a new game, from any state; but a score that makes the
+    ; table is first given its initials (Start there takes them as they are)
+    lda mode
+    cmp #MODE_GAME
+    bne @new
+    lda demo
+    bne @new
+    jsr HiScore_Enter
+    bcs @done
+@new:
     lda #0
     sta demo
-    jsr Game_New                ; Start pressed: a new game, from any state
+    jsr Game_New
     jmp MainLoop
 @no_start:
     lda mode

@@ -3,7 +3,7 @@
 ; the hard limits. Each row names a formation layout and where splitters sit.
 
 WAVE_ROWS       = 24
-FLY_FIRE_WAVE   = 3             ; from this wave, dives begin while others fly in
+FLY_FIRE_WAVE   = 4             ; from this wave, dives begin while others fly in
 BONUS_CLEAR_FRAMES = 160        ; the bonus result stays this long
 
 .segment "BSS"
@@ -13,6 +13,7 @@ dive_interval:  .res 1          ; frames between dive launches (+ 0..31)
 bomb_interval:  .res 1          ; frames between formation bombs
 bomb_speed:     .res 1          ; whole pixels a frame
 bomb_frac:      .res 1          ; and sixteenths, in the high nibble
+bomb_floor:     .res 1          ; enemies drop bombs only above this row
 max_divers:     .res 1
 dive_bombs:     .res 1          ; bombs a diver may drop
 entry_path:     .res 1          ; path number of the fly-in
@@ -23,6 +24,7 @@ wave_text:      .res 12
 
 .proc Wave_Next                 ; next wave: settings, enemies, banner. Clobbers A X Y tmp0-5 ptr1
     layout = tmp0
+    fall = tmp1
     lda wave
     cmp #99
     bcs same
@@ -63,6 +65,18 @@ row:
     asl a
     asl a
     sta bomb_frac
+    ; a bomb dropped above bomb_floor falls BOMB_WARN_FRAMES before it can hit:
+    ; the bomb starts 8 rows under its enemy and falls speed x 24 / 16 rows
+    lda WaveBombSpeed,x
+    lsr a
+    clc
+    adc WaveBombSpeed,x         ; 1.5 x speed in sixteenths
+    sta fall
+    lda #BOMB_HIT_Y - 8 + 1
+    sec
+    sbc fall
+    sta bomb_floor
+    .assert BOMB_WARN_FRAMES = 24, error, "bomb_floor takes 24 frames as 1.5 x the speed in sixteenths"
     lda WaveDivers,x
     sta max_divers
     lda WaveDiveBombs,x
@@ -270,7 +284,7 @@ WaveDivers: .byte 2,   2,   3,   0,   3,   4,   4,   0,   4,   5,   5,   0,   5,
 WaveDiveBombs: .byte 1, 1,  1,   0,   2,   2,   2,   0,   2,   2,   2,   0,   3,   3,   3,   0,   3,   3,   3,   0,   4,   4,   4,   0
 WaveEntry:  .byte 0,   1,   0,   0,   1,   0,   1,   0,   0,   1,   0,   0,   1,   0,   1,   0,   0,   1,   0,   0,   1,   0,   1,   0
 WaveLayout: .byte 0,   1,   2,   6,   3,   4,   5,   7,   0,   1,   2,   8,   3,   4,   5,   9,   0,   1,   2,   9,   3,   4,   5,   9
-WaveSplit:  .byte 0,   0,   $42, 0,   $42, $66, $42, 0,   $66, $42, $66, 0,   $66, $66, $66, 0,   $66, $66, $66, 0,   $66, $66, $66, 0
+WaveSplit:  .byte 0,   0,   $08, 0,   $42, $66, $42, 0,   $66, $42, $66, 0,   $66, $66, $66, 0,   $66, $66, $66, 0,   $66, $66, $66, 0
 
 ; Formation layouts: a bit mask of occupied columns for each of the four rows
 ; (bit 0 = leftmost column), then the kind of enemy in each row. Play layouts
