@@ -168,6 +168,18 @@
     sta PPU_MASK
     lda split_on
     beq @sound
+    ; a console clears the last frame's hit only as the vertical blank ends
+    ; (this machine as it begins): wait for that first
+    ldy #2
+    ldx #0
+@stale:
+    bit PPU_STATUS
+    bvc @fresh
+    dex
+    bne @stale
+    dey
+    bne @stale
+@fresh:
     ; wait for sprite 0, whose last row is the HUD's last row
     ldy #SPLIT_TIMEOUT
     ldx #0

@@ -23,11 +23,11 @@ game_ram(f2_starts game_start.keys 130 0000:D "0000: 01 00 00 01 03 78 00 00 00 
 game_ram(right_moves game_start.keys 190 0005:1 "0005: C8\n")
 game_ram(left_moves game_start.keys 240 0005:1 "0005: A0\n")
 # Control held: shots hit enemies, the score rises.
-game_ram(fire_scores game_start.keys 700 0007:6 "0007: 00 00 00 04 01 00\n")
+game_ram(fire_scores game_start.keys 700 0007:6 "0007: 00 00 00 04 09 00\n")
 # Left alone: the first ship is lost, then all; GAME OVER; the title again.
-game_ram(hit_loses_life game_over.keys 1100 0004:1 "0004: 02\n")
-game_ram(game_over game_over.keys 1900 0000:5 "0000: 01 00 03 01 00\n")
-game_ram(over_to_title game_over.keys 2100 0000:2 "0000: 00 00\n")
+game_ram(hit_loses_life game_over.keys 1400 0004:1 "0004: 02\n")
+game_ram(game_over game_over.keys 2100 0000:5 "0000: 01 00 03 01 00\n")
+game_ram(over_to_title game_over.keys 2250 0000:2 "0000: 00 00\n")
 # F2 during play: score 0, three ships, wave 1 again.
 game_ram(restart_before game_restart.keys 499 0007:6 "0007: 00 00 00 00 05 00\n")
 game_ram(restart_fresh game_restart.keys 520 0003:A "0003: 01 03 78 00 00 00 00 00 00 00\n")
@@ -80,3 +80,26 @@ game_ram(twist_bonus_result game_twist.keys 3550 0013:3 "0013: 00 01 07\n")
 # entry (mode 2); then the title with the new high score.
 game_ram(hiscore_entry game_twist.keys 5100 0000:13 "0000: 02 00 03 05 00 84 03 00 01 01 03 09 00 00 01 01\n0010: 03 09 00\n")
 game_ram(hiscore_title game_twist.keys 5400 0000:13 "0000: 00 00 03 05 00 84 03 00 01 01 03 09 00 00 01 01\n0010: 03 09 00\n")
+
+# F2 during the GAME OVER banner with 3,500 points (fourth place): the
+# initials entry, not a new game; one letter taken (B) and F2 there: the
+# initials as they stand, and a new game at once; after that game the title's
+# high score is the table's best (the table, BAA 003500 fourth, is hashed in
+# game_over_f2.expected).
+game_ram(over_f2_score game_over_f2.keys 2499 0000:D "0000: 01 00 03 02 00 78 03 00 00 03 05 00 00\n")
+game_ram(over_f2_entry game_over_f2.keys 2505 0000:3 "0000: 02 00 03\n")
+game_ram(entry_f2_new_game game_over_f2.keys 2705 0000:13
+         "0000: 01 00 00 01 03 78 00 00 00 00 00 00 00 00 01 00\n0010: 00 00 00\n")
+game_ram(entry_f2_title game_over_f2.keys 5100 0000:13
+         "0000: 00 00 03 01 00 .. .. 00 00 00 00 00 00 00 01 00\n0010: 00 00 00\n")
+
+# The fairness rules over a long planned game (waves 1-20, five bonus waves):
+# every bomb falls at least 23 frames before it can reach the ship and starts
+# above the wave's bomb floor; a shard never destroys the ship while it cannot
+# be shot (splits close above the ship included); no enemy leaves at one side
+# and comes back at the other; no two popups overlap.
+add_test(NAME game.fair_rules
+         COMMAND $<TARGET_FILE:replay-planner> --frames 20000 --seed 8 --rules 1
+                 --prefix ${PROJECT_SOURCE_DIR}/tests/fixtures/planner_start.keys)
+set_tests_properties(game.fair_rules PROPERTIES PASS_REGULAR_EXPRESSION
+    "rules: wave=[12][0-9] deaths=[0-9]+ bombs=[1-9][0-9]* early=0 below_floor=0 splits=[1-9][0-9]* close_splits=[1-9][0-9]* shard_safe_kills=0 bonus_frames=[1-9][0-9]* wraps=0 popup_frames=[1-9][0-9]* popup_overlaps=0")
