@@ -387,7 +387,7 @@ drop:
     lda en_bombs,x
     beq @dive_bottom
     lda en_y,x
-    cmp #DIVER_BOMB_TOP
+    cmp bomb_top
     bcc @dive_bottom
     cmp bomb_floor
     bcs @dive_bottom
@@ -457,7 +457,7 @@ drop:
 
 DIVER_BOMB_CHANCE = 5           ; out of 256, each frame
 FLY_BOMB_CHANCE = 1             ; the same for an enemy flying in
-FLY_BOMB_WAVE   = 6             ; from this wave (dives from wave 3)
+FLY_BOMB_WAVE   = 7             ; from this wave (dives from wave 4)
 FLY_BOMB_BOT    = 130           ; it fires only above this row
 
 ; A shard: one and a half times a diver's speed, turned back at the edges,

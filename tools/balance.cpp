@@ -83,7 +83,7 @@ struct GameSymbols {
     int32_t PhIntro, PhPlay, PhClear, PhOver;
     int32_t ShipY, ShipMinX, ShipMaxX, ShipSpeed, FieldTop, ShotSpeed, ShotStartDy;
     int32_t DiverBombTop, DiverBombBot;
-    int32_t BombFloor;  // RAM: the wave's lowest bombing row; -1: DiverBombBot holds
+    int32_t BombFloorRam, BombTopRam;  // RAM: the wave's bombing rows; -1: the constants hold
     int32_t EnShard;              // -1: the game has no shards
     int32_t EdgeLeft, EdgeRight;  // EdgeLeft -1: divers leave at the sides
     // What kills the ship, as x - ship x and y - ship y ranges (inclusive) of a
@@ -189,7 +189,8 @@ bool LoadSymbols(const std::string& path, std::string* error) {
     Sym.ShotStartDy = want("SHOT_START_DY", 6);
     Sym.DiverBombTop = want("DIVER_BOMB_TOP", 70);
     Sym.DiverBombBot = want("DIVER_BOMB_BOT", 170);
-    Sym.BombFloor = want("bomb_floor", -1);
+    Sym.BombFloorRam = want("bomb_floor", -1);
+    Sym.BombTopRam = want("bomb_top", -1);
     Sym.EnShard = want("EN_SHARD", -1);
     Sym.EdgeLeft = want("EDGE_LEFT", -1);
     Sym.EdgeRight = want("EDGE_RIGHT", 255);
@@ -393,7 +394,8 @@ void GatherThreats(int seenAgo) {
     ThreatCount = 0;
     float speed = Sym.BombSpeed >= 0 ? ram[Sym.BombSpeed] : 3;
     if (Sym.BombFrac >= 0) speed += ram[Sym.BombFrac] / 256.0f;
-    if (Sym.BombFloor >= 0) Sym.DiverBombBot = ram[Sym.BombFloor];
+    if (Sym.BombFloorRam >= 0) Sym.DiverBombBot = ram[Sym.BombFloorRam];
+    if (Sym.BombTopRam >= 0) Sym.DiverBombTop = ram[Sym.BombTopRam];
     for (int b = 0; b < Sym.BombCount && ThreatCount < MaxThreats; ++b) {
         int y = ram[Sym.BombY + b];
         if (!y) continue;

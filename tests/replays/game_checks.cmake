@@ -58,16 +58,16 @@ add_test(NAME game.play_noise_midi
 
 # A planned game (game_planned.keys): wave 2 by frame 950, three ships.
 game_ram(wave2_reached game_planned.keys 950 0002:3 "0002: 00 02 03\n")
-# The bonus wave 4 is over: 3 of its 20 flyers shot, 7,790 points; its result
+# The bonus wave 4 is over: 8 of its 20 flyers shot, 7,730 points; its result
 # line stays while the next wave waits (phase 2).
-game_ram(bonus_result game_planned.keys 3180 0002:3 "0002: 02 04 03\n")
-game_ram(bonus_hits game_planned.keys 3180 0007:F "0007: 00 00 07 07 09 00 00 01 00 00 00 00 00 01 03\n")
-# In wave 7, 20,000 points bring an extra ship: three ships and 19,720 points
-# at frame 6710, four ships and 20,120 points at frame 6711.
-game_ram(before_extra game_planned.keys 6710 0003:A "0003: 07 03 7E 00 00 01 09 07 02 00\n")
-game_ram(extra_ship game_planned.keys 6711 0003:A "0003: 07 04 7C 00 00 02 00 01 02 00\n")
+game_ram(bonus_result game_planned.keys 3150 0002:3 "0002: 02 04 03\n")
+game_ram(bonus_hits game_planned.keys 3150 0007:F "0007: 00 00 07 07 03 00 00 01 00 00 00 00 00 01 08\n")
 # The bonus wave 8 flies in: 24 flyers.
-game_ram(bonus_wave8 game_planned.keys 6900 0013:2 "0013: 16 01\n")
+game_ram(bonus_wave8 game_planned.keys 6640 0013:2 "0013: 18 01\n")
+# In it, 20,000 points bring an extra ship: three ships and 19,880 points at
+# frame 6783, four ships and 20,080 points at frame 6784.
+game_ram(before_extra game_planned.keys 6783 0003:A "0003: 08 03 8E 00 00 01 09 08 08 00\n")
+game_ram(extra_ship game_planned.keys 6784 0003:A "0003: 08 04 8C 00 00 02 00 00 08 00\n")
 
 # The splitters (game_twist.keys). Wave 5: a shard shot (100), then its
 # partner: 100 and the pair bonus of 500 (8,930 -> 9,030 -> 9,630 points).

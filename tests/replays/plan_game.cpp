@@ -159,7 +159,7 @@ uint16_t PilotKeys() {
         if (t < 0) continue;
         double aim = x + dx * t - 4;
         int score = int(std::abs(aim - shipX)) * 2 - y / 2;
-        if (s == 8) score -= 60;
+        if (s == 8) score -= Peek(Label("en_gkills") + i) ? 400 : 150;  // shards first, a pair's second most
         if (score < bestScore) bestScore = score, bestAim = aim;
     }
     for (int i = 0; i < enemyCount; ++i)
