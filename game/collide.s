@@ -146,6 +146,8 @@ enemy:
     beq check
     cmp #EN_SHARD
     bne next
+    lda en_timer,x
+    bne next                    ; a shard that cannot be shot yet cannot hit either
 check:
     lda #DIVER_REACH
     sta reach
@@ -251,7 +253,8 @@ next:
 BONUS_FLYER_POINTS = 10
 LEADER_DIVE_POINTS = 40
 SHARD_POINTS    = 10
-SHARD_SAFE_FRAMES = 8           ; a new shard cannot be shot this long (no free pair)
+SHARD_SAFE_FRAMES = 8           ; a new shard cannot be shot (nor hit) this long
+SHARD_SIDE_Y    = SHIP_Y - 72   ; split below this row: the shards fly out sideways
 PAIR_POINTS     = 50
 
 ; A splitter is shot: it scores, and breaks into two shards that fall fast,
@@ -319,6 +322,10 @@ found:
     sta en_timer,x
     lda #0
     sta en_gkills,x             ; 1: its partner was shot
+    lda en_y,x
+    cmp #SHARD_SIDE_Y
+    lda #PATH_SHARD_SIDE        ; close above the ship: out sideways first
+    bcs path
     lda wave
     cmp #SHARD_HOME_WAVE
     lda #PATH_SHARD

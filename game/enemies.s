@@ -283,7 +283,7 @@ find:
     lda en_y,x
     cmp #FORM_TOP
     bcc next
-    cmp #DIVER_BOMB_BOT
+    cmp bomb_floor
     bcc drop
 next:
     inx
@@ -338,7 +338,12 @@ drop:
     jmp Enemy_StartEntry
 @enter:
     inc entering_count
+    lda en_x,x
+    sta moved_from
     jsr Path_Move
+    php
+    jsr Enemy_Unwrap
+    plp
     bcc @enter_fire
     lda #EN_HOME
     sta en_state,x
@@ -357,6 +362,8 @@ drop:
     cmp #DIVER_BOMB_TOP
     bcc @out
     cmp #FLY_BOMB_BOT
+    bcs @out
+    cmp bomb_floor
     bcs @out
     jsr Random
     cmp #FLY_BOMB_CHANCE
@@ -380,9 +387,9 @@ drop:
     lda en_bombs,x
     beq @dive_bottom
     lda en_y,x
-    cmp #DIVER_BOMB_TOP
+    cmp bomb_top
     bcc @dive_bottom
-    cmp #DIVER_BOMB_BOT
+    cmp bomb_floor
     bcs @dive_bottom
     jsr Random
     cmp #DIVER_BOMB_CHANCE
@@ -392,7 +399,9 @@ drop:
 @dive_bottom:
     lda en_y,x
     cmp #DIVE_BOTTOM
-    bcc @out
+    bcs @dive_out
+    rts
+@dive_out:
     ; out through the bottom: one of the last few is gone for good (the
     ; wave ends soon), any other comes back in from the top to its place
     lda alive
@@ -414,9 +423,21 @@ drop:
     rts
 @bonus:
     inc entering_count
+    lda en_x,x
+    sta moved_from
     jsr Path_Move
+    php
+    jsr Enemy_Wrapped           ; out through a side: gone, never back in at the other
+    bcs @gone_flags
+    lda en_y,x
+    cmp #ESCAPE_Y
+    bcs @gone_flags
+    plp
     bcs @escaped
     rts
+@gone_flags:
+    plp
+    jmp @gone
 @escaped:
     lda en_y,x
     cmp #ESCAPE_Y
@@ -436,7 +457,7 @@ drop:
 
 DIVER_BOMB_CHANCE = 5           ; out of 256, each frame
 FLY_BOMB_CHANCE = 1             ; the same for an enemy flying in
-FLY_BOMB_WAVE   = 6             ; from this wave (dives from wave 3)
+FLY_BOMB_WAVE   = 7             ; from this wave (dives from wave 4)
 FLY_BOMB_BOT    = 130           ; it fires only above this row
 
 ; A shard: one and a half times a diver's speed, turned back at the edges,
@@ -474,17 +495,7 @@ done:
 ; round is undone, and at a side edge it turns back (its heading mirrored).
 ; X kept; clobbers A.
 .proc Enemy_Edge            ; takes X = enemy, moved_from = its x before the move: keeps it on the screen. X kept; clobbers A
-    moved_from = tmp0
-    lda en_x,x
-    sec
-    sbc moved_from
-    clc
-    adc #16
-    cmp #32
-    bcc inside
-    lda moved_from              ; wrapped round: back where it was
-    sta en_x,x
-inside:
+    jsr Enemy_Unwrap
     lda en_x,x
     cmp #EDGE_LEFT
     bcc left
@@ -520,6 +531,37 @@ done:
     rts
 .endproc
 
+; A move of enemy X from x = tmp0 that wrapped round the screen's side is
+; undone. X kept; clobbers A.
+.proc Enemy_Unwrap          ; takes X = enemy, moved_from = its x before the move: undoes a wrap. X kept; clobbers A
+    moved_from = tmp0
+    jsr Enemy_Wrapped
+    bcc inside
+    lda moved_from              ; back where it was
+    sta en_x,x
+inside:
+    rts
+.endproc
+
+; Did the move of enemy X from x = tmp0 (a few pixels) cross the screen's
+; side, 255 to 0 or back? Returns carry set if so. X kept; clobbers A.
+.proc Enemy_Wrapped         ; takes X = enemy, moved_from = its x before the move; returns carry set if it wrapped. X kept; clobbers A
+    moved_from = tmp0
+    lda en_x,x
+    sec
+    sbc moved_from
+    beq no
+    bmi leftward
+    bcc yes                     ; rightward, yet lower: past 255
+no:
+    clc
+    rts
+leftward:
+    bcc no                      ; leftward and lower: on the screen
+yes:
+    sec
+    rts
+.endproc
 
 ; A = home x of enemy X.
 .proc Enemy_HomeX           ; takes X = enemy; returns A = its formation x. X kept; clobbers Y

@@ -13,9 +13,8 @@ start_armed:    .res 1          ; 1: a Start press may begin a new game
 .segment "CODE"
 
 ; Is this frame's Start a press that begins a new game? Only once Start has
-; been at rest for a few frames (a held F2 keeps pulsing it), never in the
-; initials entry, and not in the first second of a game. Returns carry set
-; for a new game. Clobbers A.
+; been at rest for a few frames (a held F2 keeps pulsing it), and not in the
+; first second of a game. Returns carry set for a new game. Clobbers A.
 .proc Start_Check           ; returns carry set when Start begins a new game. Clobbers A
     lda start_lock
     beq unlocked
@@ -44,9 +43,6 @@ edge:
     beq no
     lda start_lock
     bne no
-    lda mode
-    cmp #MODE_ENTRY
-    beq no
     lda #0
     sta start_armed
     sec

@@ -8,8 +8,11 @@ HS_ROW0         = 12            ; screen row of the first place, then every othe
 HS_COL          = 8             ; a place: rank, two blanks, initials, three blanks, score
 HS_NAME_COL     = HS_COL + 3
 HS_LINE_LEN     = 15
-ENTRY_TIME      = 30 * FRAMES_PER_SEC   ; the entry finishes by itself after this
+ENTRY_SECONDS   = 30            ; the entry finishes by itself after this
 ENTRY_DONE_FRAMES = 2 * FRAMES_PER_SEC  ; the finished table stays this long
+ENTRY_TIME_ROW  = 22            ; "TIME LEFT nn"
+ENTRY_TIME_COL  = 19
+ENTRY_TIME_ADDR = NT0 + ENTRY_TIME_ROW * 32 + ENTRY_TIME_COL
 REPEAT_DELAY    = 18            ; an arrow held: first repeat after this many frames
 REPEAT_RATE     = 5             ; then one letter every this many frames
 
@@ -19,7 +22,8 @@ hs_names:       .res HS_COUNT * 3
 entry_rank:     .res 1
 entry_pos:      .res 1          ; the letter being picked; 3 when done
 entry_repeat:   .res 1          ; frames to the next repeat of a held arrow
-entry_idle:     .res 2          ; frames left to pick, then to show the result
+entry_secs:     .res 1          ; seconds left to pick
+entry_tick:     .res 1          ; frames left in this second, then to show the result
 
 .segment "CODE"
 
@@ -31,6 +35,11 @@ copy:
     sta hs_digits,x             ; names follow the digits
     dex
     bpl copy
+.endproc
+    ; fall through
+
+; The high score shown is always the table's first place.
+.proc HiScore_Best          ; the high score becomes the table's first place. Clobbers A X
     ldx #5
 high:
     lda hs_digits,x
@@ -40,10 +49,20 @@ high:
     rts
 .endproc
 
-; After a game: a score above a place in the table takes it (the places
-; below move down) and its initials are asked for; otherwise the title.
-; Clobbers A X Y tmp0-3.
-.proc HiScore_Check         ; after a game: the initials entry for a new place, else the title. Clobbers A X Y tmp0-3
+; After a game: the initials entry for a score that makes the table,
+; otherwise the title. Clobbers A X Y tmp0-3 ptr0.
+.proc HiScore_Check         ; after a game: the initials entry for a new place, else the title. Clobbers A X Y tmp0-3 ptr0
+    jsr HiScore_Enter
+    bcs entry
+    jmp Title_Enter
+entry:
+    rts
+.endproc
+
+; A score above a place in the table takes it (the places below move down)
+; and the initials entry begins. Never for the demo. Returns carry set when
+; the entry began. Clobbers A X Y tmp0-3 ptr0.
+.proc HiScore_Enter         ; a score that makes the table: its place, the entry; returns carry set then. Clobbers A X Y tmp0-3 ptr0
     rank = tmp1
     rank_x6 = tmp2
     rank_x3 = tmp3
@@ -75,7 +94,8 @@ lower:
     cmp #HS_COUNT
     bcc next_rank
 title:
-    jmp Title_Enter
+    clc
+    rts
 higher:
     lda rank
     sta entry_rank
@@ -131,15 +151,17 @@ put_name:
     lda #0
     sta entry_pos
     sta entry_repeat
-    lda #<ENTRY_TIME
-    sta entry_idle
-    lda #>ENTRY_TIME
-    sta entry_idle+1
+    lda #ENTRY_SECONDS
+    sta entry_secs
+    lda #FRAMES_PER_SEC
+    sta entry_tick
     jsr Sprites_Clear
     lda #1
     jsr HiScore_Draw
     ldx #TRACK_HISCORE
-    jmp Music_Play
+    jsr Music_Play
+    sec
+    rts
 .endproc
 
 ; Draws the table screen: A = 0 for the attract mode, 1 for the entry.
@@ -147,25 +169,17 @@ put_name:
 .proc HiScore_Draw          ; takes A = 0 attract, 1 entry: draws the table screen. Clobbers A X Y tmp0-3 ptr0
     rank = tmp2
     place_digits = tmp3
-    sta place_digits
-    jsr Screen_Off
-    jsr Screen_Palette
-    lda #>NT0
-    jsr Screen_ClearTable
-    lda #>NT0
-    ldx #0
-    jsr Screen_Stars
-    jsr Screen_Logo
+    tay
     lda #<TableText
     ldx #>TableText
-    ldy place_digits
+    cpy #0
     beq text
     lda #<EntryText
     ldx #>EntryText
 text:
     sta ptr0
     stx ptr0+1
-    jsr Screen_Text
+    jsr Screen_Page
     ; the five places
     lda #0
     sta rank                    ; rank
@@ -214,10 +228,6 @@ score_digit:
     lda rank
     cmp #HS_COUNT
     bne place
-    lda #0
-    sta split_on
-    sta scroll_y
-    sta hud_dirty
     jmp Screen_On
 .endproc
 
@@ -228,17 +238,19 @@ score_digit:
     cmp #3
     bcc picking
     ; done: the table stays a moment, then the title
-    dec entry_idle
+    dec entry_tick
     bne out
     jmp Title_Enter
 picking:
-    lda entry_idle
+    dec entry_tick
     bne count
-    lda entry_idle+1
+    lda #FRAMES_PER_SEC
+    sta entry_tick
+    dec entry_secs
+    jsr Entry_ShowTime
+    lda entry_secs
     beq finish                  ; out of time: the initials as they stand
-    dec entry_idle+1
 count:
-    dec entry_idle
     lda keys_new
     and #KEY_FIRE
     beq arrows
@@ -252,7 +264,7 @@ finish:
     lda #3
     sta entry_pos
     lda #ENTRY_DONE_FRAMES
-    sta entry_idle
+    sta entry_tick
 out:
     rts
 arrows:
@@ -342,6 +354,29 @@ out2:
     rts
 .endproc
 
+; Queues the seconds left to pick (entry_secs) for the screen.
+; Clobbers A X Y tmp0 tmp4 tmp5.
+.proc Entry_ShowTime        ; queues the seconds left, two digits. Clobbers A X Y tmp0 tmp4 tmp5
+    at = tmp0
+    lda #>ENTRY_TIME_ADDR
+    ldx #<ENTRY_TIME_ADDR
+    ldy #2
+    jsr Vram_Begin
+    bcs full
+    stx at
+    lda entry_secs
+    jsr DivMod10
+    ldy at
+    ora #TILE_DIGIT0
+    sta vram_buf+1,y
+    txa
+    ora #TILE_DIGIT0
+    sta vram_buf,y
+    jmp Vram_End
+full:
+    rts
+.endproc
+
 ; Queues the entry's three initials for the screen. Clobbers A X Y tmp0-5.
 .proc Entry_ShowName        ; queues the entry's three initials for the screen. Clobbers A X Y tmp0-5
     row = tmp0
@@ -399,6 +434,7 @@ TableText:
     .byte $FF
 EntryText:
     .byte 10, 9, "NEW HIGH SCORE", 0
+    .byte ENTRY_TIME_ROW, ENTRY_TIME_COL - 10, "TIME LEFT 30", 0
     .byte 24, 4, "ARROWS PICK  CTRL ENTERS", 0
     .byte $FF
 .segment "CODE"

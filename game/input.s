@@ -1,8 +1,14 @@
 ; Input: the controller is read exactly eight times a frame (the port's read
 ; position is never reset, so every read of the game is a group of eight).
+; The strobe before them changes nothing on this machine, but a console's
+; own controller needs it to load its buttons.
 
 .proc Input_Read            ; reads the controller: pad, keys, keys_new (the pilot's in the demo). Clobbers A X Y tmp0-2
     keys_out = tmp0
+    lda #1
+    sta JOYPAD1
+    lda #0
+    sta JOYPAD1
     ldx #8
 @read:
     lda JOYPAD1

@@ -67,9 +67,19 @@
     jsr Input_Read
     jsr Start_Check
     bcc @no_start
+    ; Start pressed: a new game, from any state; but a score that makes the
+    ; table is first given its initials (Start there takes them as they are)
+    lda mode
+    cmp #MODE_GAME
+    bne @new
+    lda demo
+    bne @new
+    jsr HiScore_Enter
+    bcs @done
+@new:
     lda #0
     sta demo
-    jsr Game_New                ; Start pressed: a new game, from any state
+    jsr Game_New
     jmp MainLoop
 @no_start:
     lda mode
@@ -158,6 +168,18 @@
     sta PPU_MASK
     lda split_on
     beq @sound
+    ; a console clears the last frame's hit only as the vertical blank ends
+    ; (this machine as it begins): wait for that first
+    ldy #2
+    ldx #0
+@stale:
+    bit PPU_STATUS
+    bvc @fresh
+    dex
+    bne @stale
+    dey
+    bne @stale
+@fresh:
     ; wait for sprite 0, whose last row is the HUD's last row
     ldy #SPLIT_TIMEOUT
     ldx #0

@@ -14,6 +14,7 @@ PATH_SHARD_HOME  = 6
 PATH_SHARD       = 7
 PATH_BONUS_DIVE  = 8
 PATH_BONUS_WEAVE = 9
+PATH_SHARD_SIDE  = 10
 SHARD_HOME_WAVE  = 9            ; from this wave shards bend at the ship
 
 HOMING_MIN      = 32            ; homing keeps the heading between these
@@ -177,9 +178,9 @@ HOMING_FLOOR    = 168           ; below this row a diver no longer turns at the 
 
 .segment "RODATA"
 PathLo: .lobytes PathEntryLoop, PathEntrySweep, PathBonusS, PathBonusLoop, PathDiveLoop, PathDiveSwoop
-        .lobytes PathShardHome, PathShard, PathBonusDive, PathBonusWeave
+        .lobytes PathShardHome, PathShard, PathBonusDive, PathBonusWeave, PathShardSide
 PathHi: .hibytes PathEntryLoop, PathEntrySweep, PathBonusS, PathBonusLoop, PathDiveLoop, PathDiveSwoop
-        .hibytes PathShardHome, PathShard, PathBonusDive, PathBonusWeave
+        .hibytes PathShardHome, PathShard, PathBonusDive, PathBonusWeave, PathShardSide
 
 ;                 heading x    y
 PathEntryLoop:  .byte 64,  48,  8       ; down from the top, a loop inward
@@ -198,6 +199,8 @@ PathShard:      .byte 104, 0,   0       ; down and outward, a swerve back, down
                 .byte 8, 0,  20, <-3,  12, 2,  0
 PathShardHome:  .byte 104, 0,   0       ; down and outward, then bending at the ship
                 .byte 8, 0,  40, TURN_HOME,  0
+PathShardSide:  .byte 128, 0,   0       ; out to the side, a slow turn, then down
+                .byte 16, 0,  32, <-2,  0
 PathBonusDive:  .byte 64,  96,  8       ; straight down, a swerve, out at the side
                 .byte 40, 0,  32, <-2,  60, 0,  0
 PathBonusWeave: .byte 16,  0,   60      ; in from the side, weaving across

@@ -5,6 +5,8 @@
 SCORE_DIGITS    = 6
 SCORE_THOUSANDS = 2
 SCORE_TENS      = 4
+POPUP_W         = 32            ; a popup's four digit places
+POPUP_H         = 8
 
 .segment "BSS"
 next_life:      .res 1          ; score in ten-thousands that earns a ship
@@ -15,6 +17,7 @@ popup_tiles:    .res POPUP_COUNT * 4    ; tile per digit, 0 = none
 pop_digit:      .res 4
 pop_lead:       .res 1
 pop_enemy:      .res 1
+pop_x:          .res 1
 
 .segment "CODE"
 
@@ -118,8 +121,8 @@ pop_enemy:      .res 1
     rts
 .endproc
 
-; Shows A x 10 points above enemy X, in the older popup's place if both are
-; busy. X kept.
+; Shows A x 10 points above enemy X. A live popup it would overlap gives
+; way (gone at once); otherwise the older one does if both are busy. X kept.
 .proc Popup_Start           ; takes A = points / 10, X = enemy: shows them above it. X kept; clobbers A Y
     stx pop_enemy
     jsr DivMod10
@@ -132,6 +135,34 @@ pop_enemy:      .res 1
     sta pop_digit+3             ; ones
     sta pop_lead
     ldx pop_enemy
+    lda en_x,x
+    sec
+    sbc #8
+    sta pop_x
+    ; a live popup under the new one's four digits goes
+    ldy #POPUP_COUNT - 1
+@overlap:
+    lda popup_timer,y
+    beq @clear_of
+    lda popup_x,y
+    sec
+    sbc pop_x
+    clc
+    adc #POPUP_W - 1
+    cmp #POPUP_W * 2 - 1
+    bcs @clear_of
+    lda popup_y,y
+    sec
+    sbc en_y,x
+    clc
+    adc #POPUP_H - 1
+    cmp #POPUP_H * 2 - 1
+    bcs @clear_of
+    lda #0
+    sta popup_timer,y
+@clear_of:
+    dey
+    bpl @overlap
     ldy #0
     lda popup_timer
     beq @slot
@@ -140,9 +171,7 @@ pop_enemy:      .res 1
     bcs @slot
     iny
 @slot:
-    lda en_x,x
-    sec
-    sbc #8
+    lda pop_x
     sta popup_x,y
     lda en_y,x
     sta popup_y,y

@@ -226,6 +226,21 @@ vram_len:       .res 1
     lda #>HudLabels
     sta ptr0+1
     jsr Screen_Text
+    ; the split marker's row in the name table, in palette 3 (all black), so
+    ; the sprite's row behind it is never seen but meets opaque pixels for
+    ; the hit
+    lda #>SPLIT_MARK_ADDR
+    sta PPU_ADDR
+    lda #<SPLIT_MARK_ADDR
+    sta PPU_ADDR
+    lda #TILE_MARK
+    sta PPU_DATA
+    lda #>SPLIT_MARK_ATTR
+    sta PPU_ADDR
+    lda #<SPLIT_MARK_ATTR
+    sta PPU_ADDR
+    lda #%11000000              ; columns 30-31, rows 2-3
+    sta PPU_DATA
     lda #1
     sta split_on
     sta hud_dirty
@@ -234,6 +249,20 @@ vram_len:       .res 1
 
 ; The title screen on table 0, unscrolled.
 .proc Screen_DrawTitle      ; the title screen (NMI off meanwhile). Clobbers A X Y tmp0-2 ptr0
+    lda #<TitleText
+    sta ptr0
+    lda #>TitleText
+    sta ptr0+1
+    jsr Screen_Page
+    lda #1
+    sta hud_dirty               ; the high score's digits
+    jmp Screen_On
+.endproc
+
+; A page of the attract mode on table 0, unscrolled: stars, the logo and the
+; text at ptr0. Leaves the NMI off for the caller to add to the page and
+; then call Screen_On.
+.proc Screen_Page           ; takes ptr0 = text records: stars, logo, text (NMI left off). Clobbers A X Y tmp0-2
     jsr Screen_Off
     jsr Screen_Palette
     lda #>NT0
@@ -242,17 +271,12 @@ vram_len:       .res 1
     ldx #0
     jsr Screen_Stars
     jsr Screen_Logo
-    lda #<TitleText
-    sta ptr0
-    lda #>TitleText
-    sta ptr0+1
     jsr Screen_Text
     lda #0
     sta split_on
     sta scroll_y
-    lda #1
     sta hud_dirty
-    jmp Screen_On
+    rts
 .endproc
 
 ; The logo: three rows of consecutive tiles. Clobbers A X tmp0-2.
@@ -282,6 +306,8 @@ vram_len:       .res 1
     rts
 .endproc
 
+SPLIT_MARK_ADDR = NT0 + (SPLIT_MARK_Y + 1) / 8 * 32 + SPLIT_MARK_X / 8
+SPLIT_MARK_ATTR = NT0 + ATTR_OFFSET + 7     ; columns 28-31, rows 0-3
 TITLE_LOGO_ROW  = 5
 TITLE_LOGO_COL  = 7
 TITLE_HI_ROW    = 11
@@ -290,7 +316,7 @@ TITLE_HI_COL    = 16
 .segment "RODATA"
 
 Palette:
-    .byte $0F, $30, $21, $27,  $0F, $30, $21, $27,  $0F, $30, $21, $27,  $0F, $30, $21, $27
+    .byte $0F, $30, $21, $27,  $0F, $30, $21, $27,  $0F, $30, $21, $27,  $0F, $0F, $0F, $0F
     .byte $0F, $30, $21, $16,  $0F, $2A, $1A, $30,  $0F, $25, $14, $30,  $0F, $28, $16, $30
 
 ; Two stars a row (column, tile; tile 0 = none). Row 3 stays empty: it is
@@ -317,8 +343,9 @@ TitleText:
     .byte 17, 12, "50   100", 0
     .byte 19, 12, "80   160", 0
     .byte 21, 12, "150  400+", 0
-    .byte 23, 12, "100  200  PAIR 500", 0
-    .byte 26, 5, "ARROWS MOVE  CTRL FIRE", 0
+    .byte 23, 12, "100  200", 0
+    .byte 25, 12, "100  100  PAIR 500", 0
+    .byte 27, 5, "ARROWS MOVE  CTRL FIRE", 0
     .byte 28, 8, "ESC KEY TO QUIT", 0
     .byte $FF
 

@@ -14,6 +14,7 @@ title_page:     .res 1          ; 0 the title, 1 the high-score table
     sta title_page
     sta mode_timer
     sta mode_timer+1
+    jsr HiScore_Best
     jsr Sprites_Clear
     jsr Screen_DrawTitle
     ldx #TRACK_TITLE
@@ -24,7 +25,7 @@ title_page:     .res 1          ; 0 the title, 1 the high-score table
     jsr Sprites_Clear
     lda title_page
     bne table
-    ; the four enemy kinds beside their points, animated
+    ; the five enemy kinds beside their points, animated
     ldx #0
 icon:
     txa
@@ -46,7 +47,7 @@ icon:
     lda #TITLE_ICON_X
     sta OAM + SPR_ENEMIES * 4 + 3,y
     inx
-    cpx #4
+    cpx #5
     bne icon
     ; after a while the high-score table
     jsr Title_Count
@@ -94,5 +95,5 @@ TITLE_ICON_X    = 9 * 8
 
 .segment "RODATA"
 TitleIconY:
-    .byte 17 * 8 - 1, 19 * 8 - 1, 21 * 8 - 1, 23 * 8 - 1
+    .byte 17 * 8 - 1, 19 * 8 - 1, 21 * 8 - 1, 23 * 8 - 1, 25 * 8 - 1
 .segment "CODE"

@@ -3,7 +3,7 @@
 ; the hard limits. Each row names a formation layout and where splitters sit.
 
 WAVE_ROWS       = 24
-FLY_FIRE_WAVE   = 3             ; from this wave, dives begin while others fly in
+FLY_FIRE_WAVE   = 4             ; from this wave, dives begin while others fly in
 BONUS_CLEAR_FRAMES = 160        ; the bonus result stays this long
 
 .segment "BSS"
@@ -13,6 +13,8 @@ dive_interval:  .res 1          ; frames between dive launches (+ 0..31)
 bomb_interval:  .res 1          ; frames between formation bombs
 bomb_speed:     .res 1          ; whole pixels a frame
 bomb_frac:      .res 1          ; and sixteenths, in the high nibble
+bomb_floor:     .res 1          ; enemies drop bombs only above this row
+bomb_top:       .res 1          ; and divers only below this one
 max_divers:     .res 1
 dive_bombs:     .res 1          ; bombs a diver may drop
 entry_path:     .res 1          ; path number of the fly-in
@@ -23,6 +25,7 @@ wave_text:      .res 12
 
 .proc Wave_Next                 ; next wave: settings, enemies, banner. Clobbers A X Y tmp0-5 ptr1
     layout = tmp0
+    fall = tmp1
     lda wave
     cmp #99
     bcs same
@@ -63,6 +66,27 @@ row:
     asl a
     asl a
     sta bomb_frac
+    ; a bomb dropped above bomb_floor falls BOMB_WARN_FRAMES before it can hit:
+    ; the bomb starts 8 rows under its enemy and falls speed x 24 / 16 rows
+    lda WaveBombSpeed,x
+    lsr a
+    clc
+    adc WaveBombSpeed,x         ; 1.5 x speed in sixteenths
+    sta fall
+    lda #BOMB_HIT_Y - 8 + 1
+    sec
+    sbc fall
+    sta bomb_floor
+    ; and divers start bombing higher up as the floor rises, so that a dive
+    ; keeps a window of BOMB_WINDOW rows to bomb in
+    sec
+    sbc #BOMB_WINDOW
+    cmp #DIVER_BOMB_TOP
+    bcc top
+    lda #DIVER_BOMB_TOP
+top:
+    sta bomb_top
+    .assert BOMB_WARN_FRAMES = 24, error, "bomb_floor takes 24 frames as 1.5 x the speed in sixteenths"
     lda WaveDivers,x
     sta max_divers
     lda WaveDiveBombs,x
@@ -261,16 +285,16 @@ TextBonus:      .byte "BONUS "
 
 ; One column a wave; bonus waves (4, 8, ...) only use entry, layout and sway.
 ;                 1    2    3    4    5    6    7    8    9   10   11   12   13   14   15   16   17   18   19   20   21   22   23   24
-WaveSway:   .byte 5,   5,   8,   8,   8,   8,   16,  16,  16,  17,  18,  18,  19,  20,  21,  21,  22,  22,  23,  23,  24,  24,  24,  24
-WaveDive:   .byte 160, 140, 120, 200, 100, 90,  80,  200, 76,  72,  68,  200, 62,  58,  54,  200, 50,  46,  43,  200, 38,  35,  32,  200
-WaveBomb:   .byte 100, 85,  75,  250, 65,  55,  48,  250, 45,  42,  40,  250, 37,  35,  33,  250, 31,  29,  27,  250, 24,  21,  19,  250
+WaveSway:   .byte 5,   5,   5,   8,   8,   8,   12,  16,  16,  17,  18,  18,  19,  20,  21,  21,  22,  22,  23,  23,  24,  24,  24,  24
+WaveDive:   .byte 160, 140, 140, 200, 125, 110, 95,  200, 76,  72,  68,  200, 56,  52,  48,  200, 44,  40,  37,  200, 33,  30,  28,  200
+WaveBomb:   .byte 100, 85,  85,  250, 80,  70,  60,  250, 45,  42,  40,  250, 32,  30,  28,  250, 25,  23,  21,  250, 18,  16,  14,  250
 ; bomb speed in sixteenths of a pixel a frame
-WaveBombSpeed: .byte 32, 32, 32, 32, 48,  48,  48,  48,  50,  52,  54,  54,  56,  58,  60,  60,  62,  63,  64,  64,  66,  68,  70,  70
-WaveDivers: .byte 2,   2,   3,   0,   3,   4,   4,   0,   4,   5,   5,   0,   5,   5,   6,   0,   6,   6,   7,   0,   7,   8,   8,   0
-WaveDiveBombs: .byte 1, 1,  1,   0,   2,   2,   2,   0,   2,   2,   2,   0,   3,   3,   3,   0,   3,   3,   3,   0,   4,   4,   4,   0
+WaveBombSpeed: .byte 32, 32, 32, 32, 40,  42,  46,  48,  50,  52,  54,  54,  56,  58,  60,  60,  62,  63,  64,  64,  66,  68,  70,  70
+WaveDivers: .byte 2,   2,   2,   0,   2,   3,   3,   0,   4,   5,   5,   0,   5,   5,   6,   0,   6,   6,   7,   0,   7,   8,   8,   0
+WaveDiveBombs: .byte 1, 1,  1,   0,   1,   1,   2,   0,   2,   2,   2,   0,   3,   3,   3,   0,   3,   3,   3,   0,   4,   4,   4,   0
 WaveEntry:  .byte 0,   1,   0,   0,   1,   0,   1,   0,   0,   1,   0,   0,   1,   0,   1,   0,   0,   1,   0,   0,   1,   0,   1,   0
 WaveLayout: .byte 0,   1,   2,   6,   3,   4,   5,   7,   0,   1,   2,   8,   3,   4,   5,   9,   0,   1,   2,   9,   3,   4,   5,   9
-WaveSplit:  .byte 0,   0,   $42, 0,   $42, $66, $42, 0,   $66, $42, $66, 0,   $66, $66, $66, 0,   $66, $66, $66, 0,   $66, $66, $66, 0
+WaveSplit:  .byte 0,   0,   $08, 0,   $42, $66, $42, 0,   $66, $42, $66, 0,   $66, $66, $66, 0,   $66, $66, $66, 0,   $66, $66, $66, 0
 
 ; Formation layouts: a bit mask of occupied columns for each of the four rows
 ; (bit 0 = leftmost column), then the kind of enemy in each row. Play layouts

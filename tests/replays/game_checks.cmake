@@ -23,11 +23,11 @@ game_ram(f2_starts game_start.keys 130 0000:D "0000: 01 00 00 01 03 78 00 00 00 
 game_ram(right_moves game_start.keys 190 0005:1 "0005: C8\n")
 game_ram(left_moves game_start.keys 240 0005:1 "0005: A0\n")
 # Control held: shots hit enemies, the score rises.
-game_ram(fire_scores game_start.keys 700 0007:6 "0007: 00 00 00 04 01 00\n")
+game_ram(fire_scores game_start.keys 700 0007:6 "0007: 00 00 00 04 09 00\n")
 # Left alone: the first ship is lost, then all; GAME OVER; the title again.
-game_ram(hit_loses_life game_over.keys 1100 0004:1 "0004: 02\n")
-game_ram(game_over game_over.keys 1900 0000:5 "0000: 01 00 03 01 00\n")
-game_ram(over_to_title game_over.keys 2100 0000:2 "0000: 00 00\n")
+game_ram(hit_loses_life game_over.keys 1400 0004:1 "0004: 02\n")
+game_ram(game_over game_over.keys 2100 0000:5 "0000: 01 00 03 01 00\n")
+game_ram(over_to_title game_over.keys 2250 0000:2 "0000: 00 00\n")
 # F2 during play: score 0, three ships, wave 1 again.
 game_ram(restart_before game_restart.keys 499 0007:6 "0007: 00 00 00 00 05 00\n")
 game_ram(restart_fresh game_restart.keys 520 0003:A "0003: 01 03 78 00 00 00 00 00 00 00\n")
@@ -58,25 +58,49 @@ add_test(NAME game.play_noise_midi
 
 # A planned game (game_planned.keys): wave 2 by frame 950, three ships.
 game_ram(wave2_reached game_planned.keys 950 0002:3 "0002: 00 02 03\n")
-# The bonus wave 4 is over: 3 of its 20 flyers shot, 7,790 points; its result
+# The bonus wave 4 is over: 8 of its 20 flyers shot, 7,730 points; its result
 # line stays while the next wave waits (phase 2).
-game_ram(bonus_result game_planned.keys 3180 0002:3 "0002: 02 04 03\n")
-game_ram(bonus_hits game_planned.keys 3180 0007:F "0007: 00 00 07 07 09 00 00 01 00 00 00 00 00 01 03\n")
-# In wave 7, 20,000 points bring an extra ship: three ships and 19,720 points
-# at frame 6710, four ships and 20,120 points at frame 6711.
-game_ram(before_extra game_planned.keys 6710 0003:A "0003: 07 03 7E 00 00 01 09 07 02 00\n")
-game_ram(extra_ship game_planned.keys 6711 0003:A "0003: 07 04 7C 00 00 02 00 01 02 00\n")
+game_ram(bonus_result game_planned.keys 3150 0002:3 "0002: 02 04 03\n")
+game_ram(bonus_hits game_planned.keys 3150 0007:F "0007: 00 00 07 07 03 00 00 01 00 00 00 00 00 01 08\n")
 # The bonus wave 8 flies in: 24 flyers.
-game_ram(bonus_wave8 game_planned.keys 6900 0013:2 "0013: 16 01\n")
+game_ram(bonus_wave8 game_planned.keys 6640 0013:2 "0013: 18 01\n")
+# In it, 20,000 points bring an extra ship: three ships and 19,990 points at
+# frame 6910, four ships and 20,090 points at frame 6911.
+game_ram(before_extra game_planned.keys 6910 0003:A "0003: 08 03 08 00 00 01 09 09 09 00\n")
+game_ram(extra_ship game_planned.keys 6911 0003:A "0003: 08 04 08 00 00 02 00 00 09 00\n")
 
-# The splitters (game_twist.keys). Wave 5: a shard shot (100), then its
-# partner: 100 and the pair bonus of 500 (8,930 -> 9,030 -> 9,630 points).
-game_ram(twist_first_shard game_twist.keys 3828 0007:6 "0007: 00 00 09 00 03 00\n")
-game_ram(twist_before_pair game_twist.keys 3851 0007:6 "0007: 00 00 09 00 03 00\n")
-game_ram(twist_pair game_twist.keys 3852 0007:6 "0007: 00 00 09 06 03 00\n")
-# The bonus wave 4 before it: 7 of its 20 flyers shot, the result shown.
-game_ram(twist_bonus_result game_twist.keys 3550 0013:3 "0013: 00 01 07\n")
-# The last ship is lost with 11,390 points, a new high score: the initials
+# The splitters (game_twist.keys). Wave 3: its one splitter breaks into two
+# shards (12 enemies left, the shards counted). Wave 6: a shard shot, 100
+# points (12,890 -> 12,990).
+game_ram(twist_split game_twist.keys 2370 0013:1 "0013: 0C\n")
+game_ram(twist_before_shard game_twist.keys 4607 0007:6 "0007: 00 01 02 08 09 00\n")
+game_ram(twist_first_shard game_twist.keys 4608 0007:6 "0007: 00 01 02 09 09 00\n")
+# The bonus wave 4 before it: 10 of its 20 flyers shot, the result shown.
+game_ram(twist_bonus_result game_twist.keys 3200 0013:3 "0013: 00 01 0A\n")
+# The last ship is lost with 13,140 points, a new high score: the initials
 # entry (mode 2); then the title with the new high score.
-game_ram(hiscore_entry game_twist.keys 5100 0000:13 "0000: 02 00 03 05 00 84 03 00 01 01 03 09 00 00 01 01\n0010: 03 09 00\n")
-game_ram(hiscore_title game_twist.keys 5400 0000:13 "0000: 00 00 03 05 00 84 03 00 01 01 03 09 00 00 01 01\n0010: 03 09 00\n")
+game_ram(hiscore_entry game_twist.keys 5900 0000:13 "0000: 02 00 03 06 00 78 03 00 01 03 01 04 00 00 01 03\n0010: 01 04 00\n")
+game_ram(hiscore_title game_twist.keys 6250 0000:13 "0000: 00 00 03 06 00 78 03 00 01 03 01 04 00 00 01 03\n0010: 01 04 00\n")
+
+# F2 during the GAME OVER banner with 3,500 points (fourth place): the
+# initials entry, not a new game; one letter taken (B) and F2 there: the
+# initials as they stand, and a new game at once; after that game the title's
+# high score is the table's best (the table, BAA 003500 fourth, is hashed in
+# game_over_f2.expected).
+game_ram(over_f2_score game_over_f2.keys 2499 0000:D "0000: 01 00 03 02 00 78 03 00 00 03 05 00 00\n")
+game_ram(over_f2_entry game_over_f2.keys 2505 0000:3 "0000: 02 00 03\n")
+game_ram(entry_f2_new_game game_over_f2.keys 2705 0000:13
+         "0000: 01 00 00 01 03 78 00 00 00 00 00 00 00 00 01 00\n0010: 00 00 00\n")
+game_ram(entry_f2_title game_over_f2.keys 5100 0000:13
+         "0000: 00 00 03 01 00 .. .. 00 00 00 00 00 00 00 01 00\n0010: 00 00 00\n")
+
+# The fairness rules over a long planned game (waves 1-20, five bonus waves):
+# every bomb falls at least 23 frames before it can reach the ship and starts
+# above the wave's bomb floor; a shard never destroys the ship while it cannot
+# be shot (splits close above the ship included); no enemy leaves at one side
+# and comes back at the other; no two popups overlap.
+add_test(NAME game.fair_rules
+         COMMAND $<TARGET_FILE:replay-planner> --frames 20000 --seed 8 --rules 1
+                 --prefix ${PROJECT_SOURCE_DIR}/tests/fixtures/planner_start.keys)
+set_tests_properties(game.fair_rules PROPERTIES PASS_REGULAR_EXPRESSION
+    "rules: wave=[12][0-9] deaths=[0-9]+ bombs=[1-9][0-9]* early=0 below_floor=0 splits=[1-9][0-9]* close_splits=[1-9][0-9]* shard_safe_kills=0 bonus_frames=[1-9][0-9]* wraps=0 popup_frames=[1-9][0-9]* popup_overlaps=0")

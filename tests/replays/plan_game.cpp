@@ -3,14 +3,21 @@
 // keys it pressed as a key script, so a long game can be kept as a replay.
 //
 //   replay-planner --frames N [--dbg game.dbg] [--prefix FILE] [--seed S]
-//                  [--initials ABC] [--events 1] [--stop F] > NAME.keys
+//                  [--initials ABC] [--events 1] [--stop F] [--rules 1] > NAME.keys
 //
 // --dbg is the linker's debug file (the build's by default), which gives the
 // RAM addresses. --prefix is a key script
 // that drives the keys outside a game (F2 to start). --seed varies the pilot's
 // choices. In the initials entry the pilot types --initials. --events 1 lists
 // on standard error what happened when (score, splits, waves, ships, modes).
-// From frame --stop on the pilot lets go, so that the game ends.
+// From frame --stop on the pilot lets go, so that the game ends. --rules 1
+// checks the game's fairness rules every frame and prints a summary line on
+// standard error (exit status 1 when one was broken):
+//   a new bomb has at least 23 frames of its fall left before it reaches the
+//   ship's top row, and starts above the wave's bomb floor;
+//   a shard never destroys the ship in the frames it cannot be shot;
+//   no enemy jumps across the screen (out at one side, in at the other);
+//   two live popups never overlap.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,8 +54,20 @@ struct Plan {
     bool Events = false;
     int32_t Stop = 0;  // from this frame on the pilot lets go (the game ends)
     int LastScore = 0, LastShards = 0, LastWave = 0, LastLives = 0, LastMode = 0;
+    bool Rules = false;
 };
 Plan P;
+
+// What --rules counted.
+struct RuleCheck {
+    int PrevBombY[16] = {};
+    int PrevState[64] = {}, PrevX[64] = {}, ShardAge[64] = {};
+    int PrevPlayerState = 0;
+    int32_t Bombs = 0, Early = 0, BelowFloor = 0, Splits = 0, CloseSplits = 0;
+    int32_t ShardSafeKills = 0, BonusFrames = 0, Wraps = 0, Popups = 0, PopupOverlaps = 0;
+    int32_t Deaths = 0;
+};
+RuleCheck R;
 
 int Peek(int address) {
     return Bus_Read(address) & 0xFF;
@@ -140,7 +159,7 @@ uint16_t PilotKeys() {
         if (t < 0) continue;
         double aim = x + dx * t - 4;
         int score = int(std::abs(aim - shipX)) * 2 - y / 2;
-        if (s == 8) score -= 60;
+        if (s == 8) score -= Peek(Label("en_gkills") + i) ? 400 : 150;  // shards first, a pair's second most
         if (score < bestScore) bestScore = score, bestAim = aim;
     }
     for (int i = 0; i < enemyCount; ++i)
@@ -178,6 +197,61 @@ uint16_t PilotKeys() {
     return keys;
 }
 
+// The game's rules, on the RAM after a frame (see --rules).
+void CheckRules(int32_t frame) {
+    if (Peek(Mode) != 1 || Peek(Demo) != 0) return;
+    constexpr int BombHitY = ShipY - 5, WarnFrames = 23, SafeFrames = 8, SideY = ShipY - 72;
+    int bombY = Label("bomb_y"), enState = Label("en_state"), enX = Label("en_x"),
+        enY = Label("en_y");
+    double speed = Peek(Label("bomb_speed")) + (Peek(Label("bomb_frac")) >> 4) / 16.0;
+    int floor = Peek(Label("bomb_floor"));
+    for (int i = 0; i < 6; ++i) {
+        int y = Peek(bombY + i);
+        if (y && !R.PrevBombY[i]) {
+            ++R.Bombs;
+            // seen a frame after its drop, 8 rows under the enemy
+            if (BombHitY - y < WarnFrames * speed) {
+                ++R.Early;
+                std::fprintf(stderr, "%d early bomb at row %d (speed %.2f)\n", frame, y, speed);
+            }
+            if (y - speed - 8 >= floor) ++R.BelowFloor;
+        }
+        R.PrevBombY[i] = y;
+    }
+    int playerState = Peek(PlayerState);
+    bool died = playerState == 1 && R.PrevPlayerState == 0;
+    R.Deaths += died;
+    for (int i = 0; i < 32; ++i) {
+        int s = Peek(enState + i), x = Peek(enX + i);
+        if (s == 8 && R.PrevState[i] != 8) {
+            ++R.Splits;
+            R.ShardAge[i] = 0;
+            if (Peek(enY + i) >= SideY) ++R.CloseSplits;
+        }
+        if (s == 8) ++R.ShardAge[i];
+        if (died && R.PrevState[i] == 8 && s == 7 && R.ShardAge[i] <= SafeFrames) {
+            ++R.ShardSafeKills;
+            std::fprintf(stderr, "%d ship hit by a shard %d frames old\n", frame, R.ShardAge[i]);
+        }
+        if (s == 6) ++R.BonusFrames;
+        bool flying = s == 2 || s == 5 || s == 6 || s == 8;
+        int dx = x - R.PrevX[i];
+        if (flying && s == R.PrevState[i] && (dx > 16 || dx < -16)) {
+            ++R.Wraps;
+            std::fprintf(stderr, "%d enemy %d jumped from x %d to %d\n", frame, i, R.PrevX[i], x);
+        }
+        R.PrevState[i] = s;
+        R.PrevX[i] = x;
+    }
+    R.PrevPlayerState = playerState;
+    int popX = Label("popup_x"), popY = Label("popup_y"), popTimer = Label("popup_timer");
+    R.Popups += Peek(popTimer) != 0;
+    if (Peek(popTimer) && Peek(popTimer + 1)) {
+        int dx = Peek(popX) - Peek(popX + 1), dy = Peek(popY) - Peek(popY + 1);
+        if (dx > -32 && dx < 32 && dy > -8 && dy < 8) ++R.PopupOverlaps;
+    }
+}
+
 void OnTurn() {
     if (!P.Started) {
         P.Started = true;
@@ -200,6 +274,7 @@ void OnTurn() {
         P.LastScore = score, P.LastShards = shards, P.LastWave = wave, P.LastLives = lives,
         P.LastMode = mode;
     }
+    if (P.Rules) CheckRules(frame);
     while (P.NextPrefix < P.Prefix.Lines.size() && P.Prefix.Lines[P.NextPrefix].Frame <= frame)
         P.PrefixKeys = P.Prefix.Lines[P.NextPrefix++].Keys;
     uint16_t keys = P.PrefixKeys;
@@ -262,6 +337,8 @@ int main(int argc, char** argv) {
             P.Stop = std::atoi(argv[i + 1]);
         else if (a == "--events")
             P.Events = std::string(argv[i + 1]) == "1";
+        else if (a == "--rules")
+            P.Rules = std::string(argv[i + 1]) == "1";
         else {
             std::fprintf(stderr, "replay-planner: unknown option %s\n", a.c_str());
             return 2;
@@ -290,5 +367,12 @@ int main(int argc, char** argv) {
     Double.FrameHook = OnTurn;
     Form_Load();
     for (auto& [frame, keys] : P.Out) std::printf("%d %s\n", frame, KeyNames(keys).c_str());
-    return 0;
+    if (!P.Rules) return 0;
+    std::fprintf(stderr,
+                 "rules: wave=%d deaths=%d bombs=%d early=%d below_floor=%d splits=%d "
+                 "close_splits=%d shard_safe_kills=%d bonus_frames=%d wraps=%d popup_frames=%d "
+                 "popup_overlaps=%d\n",
+                 Peek(0x03), R.Deaths, R.Bombs, R.Early, R.BelowFloor, R.Splits, R.CloseSplits,
+                 R.ShardSafeKills, R.BonusFrames, R.Wraps, R.Popups, R.PopupOverlaps);
+    return R.Early || R.BelowFloor || R.ShardSafeKills || R.Wraps || R.PopupOverlaps ? 1 : 0;
 }

@@ -31,6 +31,7 @@ struct GameSymbols {
     int32_t PhIntro, PhPlay, PhClear, PhOver;
     int32_t ShipY, ShipMinX, ShipMaxX, ShipSpeed, FieldTop, ShotSpeed, ShotStartDy;
     int32_t DiverBombTop, DiverBombBot;
+    int32_t BombFloorRam, BombTopRam;  // RAM: the wave's bombing rows; -1: the constants hold
     int32_t EnShard;              // -1: the game has no shards
     int32_t EdgeLeft, EdgeRight;  // EdgeLeft -1: divers leave at the sides
     // What kills the ship, as x - ship x and y - ship y ranges (inclusive) of a

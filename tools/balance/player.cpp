@@ -133,6 +133,8 @@ void GatherThreats(int seenAgo) {
     ThreatCount = 0;
     float speed = Sym.BombSpeed >= 0 ? ram[Sym.BombSpeed] : 3;
     if (Sym.BombFrac >= 0) speed += ram[Sym.BombFrac] / 256.0f;
+    if (Sym.BombFloorRam >= 0) Sym.DiverBombBot = ram[Sym.BombFloorRam];
+    if (Sym.BombTopRam >= 0) Sym.DiverBombTop = ram[Sym.BombTopRam];
     for (int b = 0; b < Sym.BombCount && ThreatCount < MaxThreats; ++b) {
         int y = ram[Sym.BombY + b];
         if (!y) continue;

@@ -107,6 +107,8 @@ bool LoadSymbols(const std::string& path, std::string* error) {
     Sym.ShotStartDy = want("SHOT_START_DY", 6);
     Sym.DiverBombTop = want("DIVER_BOMB_TOP", 70);
     Sym.DiverBombBot = want("DIVER_BOMB_BOT", 170);
+    Sym.BombFloorRam = want("bomb_floor", -1);
+    Sym.BombTopRam = want("bomb_top", -1);
     Sym.EnShard = want("EN_SHARD", -1);
     Sym.EdgeLeft = want("EDGE_LEFT", -1);
     Sym.EdgeRight = want("EDGE_RIGHT", 255);
