@@ -5,6 +5,8 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define QUORIX_X86 1
+#elif defined(__SSE2__)
+#include <emmintrin.h>  // SSE2 on another processor, e.g. WebAssembly's SIMD
 #endif
 
 #include "gamedata/game_dat.h"
