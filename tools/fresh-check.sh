@@ -82,7 +82,16 @@ unmount_all_under() {
 make_pristine() {
     unmount_all_under "$work" || return 1
     rm -rf "$work/pristine" "$work/root1" "$work/root2"
-    mmdebstrap --variant=minbase bookworm "$work/pristine"
+    mmdebstrap --variant=minbase bookworm "$work/pristine" || return 1
+    # The host's network trust, as with its apt sources: a machine of this
+    # workplace reaches the package registries (npm's too) through the same
+    # certificate authorities, which a bare Debian root does not know.
+    local p=$work/pristine
+    mkdir -p "$p/usr/local/share/ca-certificates" "$p/etc/ssl/certs"
+    cp /usr/local/share/ca-certificates/*.crt "$p/usr/local/share/ca-certificates/" 2>/dev/null
+    [ -f /etc/ssl/certs/ca-certificates.crt ] && cp /etc/ssl/certs/ca-certificates.crt "$p/etc/ssl/certs/"
+    [ -f /etc/npmrc ] && cp /etc/npmrc "$p/etc/npmrc"
+    return 0
 }
 
 # prepare_root NAME: a copy of the pristine root with /proc, /sys, /dev and a
@@ -103,7 +112,7 @@ in_root() {
     local root=$work/$1
     chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        ${DISPLAY:+DISPLAY=$DISPLAY} \
+        ${DISPLAY:+DISPLAY=$DISPLAY} ${NODE_EXTRA_CA_CERTS:+NODE_EXTRA_CA_CERTS=$NODE_EXTRA_CA_CERTS} \
         /bin/bash -c "cd /root/quorix 2>/dev/null || cd /root; $2"
 }
 
