@@ -110,8 +110,12 @@ void BuildTileRow(TileRow& r, int32_t row, int32_t slotA, int32_t slotB, int32_t
             std::memcpy(r.Planes[r.TileCount], planes, 16);
             r.TileCount += 1;
         }
-        for (int32_t f = 0; f < 8; ++f)
-            StoreWord(&r.Pixels[f][i * 8], PixelWord(planes[f], planes[f + 8]) + palette);
+        for (int32_t f = 0; f < 8; ++f) {
+            uint64_t values = PixelWord(planes[f], planes[f + 8]);
+            uint64_t opaque = NonZeroBytes(values);
+            StoreWord(&r.Pixels[f][i * 8],
+                      ((values + palette) & opaque) | (Backdrop * EveryByte & ~opaque));
+        }
     }
 }
 
@@ -131,7 +135,19 @@ const TileRow& CurrentTileRow(int32_t t, int32_t slotA, int32_t slotB, int32_t p
 
 // 256 pixels of a tile row's line over the frame's row; colour 0 leaves the
 // pixel underneath.
-void MergeLine(const uint8_t* in, uint8_t* row) {
+void MergeLine(const uint8_t* in, int32_t line) {
+    uint8_t* row = &Render.IndexFrame[line * FrameWidth];
+    if (Render.RowIsBackdrop[line]) {
+        Render.RowIsBackdrop[line] = false;
+#if defined(__SSE2__)
+        for (int32_t x = 0; x < FrameWidth; x += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x)));
+#else
+        std::memcpy(row, in, FrameWidth);
+#endif
+        return;
+    }
 #if defined(__SSE2__)
     const __m128i lowBits = _mm_set1_epi8(3);
     for (int32_t x = 0; x < FrameWidth; x += 16) {
@@ -160,8 +176,12 @@ void ClearFrame() {
         auto* to = reinterpret_cast<__m128i*>(Render.IndexFrame + p);
         for (int32_t k = 0; k < 8; ++k) _mm_storeu_si128(to + k, backdrop);
     }
+    static_assert(FrameHeight % 16 == 0);
+    for (int32_t y = 0; y < FrameHeight; y += 16)
+        _mm_store_si128(reinterpret_cast<__m128i*>(Render.RowIsBackdrop + y), _mm_set1_epi8(1));
 #else
     std::memset(Render.IndexFrame, Backdrop, FramePixels);
+    std::memset(Render.RowIsBackdrop, true, FrameHeight);
 #endif
 }
 
@@ -198,7 +218,7 @@ void Ppu_DrawScanline(int32_t line) {
     int32_t fine = Ppu.ScrollX & 7;
     const TileRow& r = CurrentTileRow(e / 8, Ppu.MirrorMap[tableA], Ppu.MirrorMap[tableA ^ 1],
                                       (Ppu.PpuCtrl & CtrlBackPatterns) ? 0x1000 : 0, coarse);
-    MergeLine(&r.Pixels[e & 7][fine], &Render.IndexFrame[line * FrameWidth]);
+    MergeLine(&r.Pixels[e & 7][fine], line);
 
     Ppu_DrawSprites(line - 1);
 }

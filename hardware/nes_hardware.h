@@ -88,6 +88,9 @@ constexpr int FramePixels = FrameWidth * FrameHeight;
 struct RenderState {
     uint8_t IndexFrame[FramePixels + FrameWidth];  // one spare row, never drawn
     bool SpriteTaken[265];
+    // Rows nothing has drawn on since line 0 filled the frame with the
+    // backdrop: the background line is copied onto them, not merged.
+    alignas(16) bool RowIsBackdrop[FrameHeight];
 };
 extern RenderState Render;
 

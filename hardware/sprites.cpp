@@ -72,6 +72,7 @@ void Ppu_DrawSprites(int32_t line) {
     uint8_t* row = &Render.IndexFrame[line * FrameWidth];
     uint64_t onRow = SpritesOnRow(line, height);
     if (!onRow) return;
+    Render.RowIsBackdrop[line] = false;
     bool* taken = Render.SpriteTaken;
     ClearTaken(taken);
 
