@@ -39,10 +39,10 @@ struct TileRow {
     int32_t Coarse;
     alignas(16) uint8_t Names[RowNameBytes];  // the bytes it was built from
     alignas(16) uint8_t Attributes[BlockAttributeBytes];
-    // The row's different tiles, each once: their numbers (TileCount used,
-    // whole words read) and the pattern bytes they were built from.
+    // The row's different tiles, each once: where their pattern bytes are
+    // (TileCount used) and those bytes as they were built from.
     alignas(16) uint8_t Planes[33][16];
-    uint8_t Tile[40];
+    uint16_t Offset[33];
     int32_t TileCount;
     alignas(16) uint8_t Pixels[8][33 * 8 + 8];  // 8 spare: whole 16-byte reads from any fine scroll
 };
@@ -64,22 +64,16 @@ bool SameBytes(const uint8_t* a, const uint8_t* b, int32_t count) {
 bool SamePatterns(const TileRow& r) {
     const uint8_t* patterns = &Ppu.PpuMemory[r.PatternBase];
 #if defined(__SSE2__)
-    // The tile numbers eight at a time: fewer loads than one pointer a tile.
     __m128i differ = _mm_setzero_si128();
-    for (int32_t first = 0; first < r.TileCount; first += 8) {
-        uint64_t tiles = LoadWord(&r.Tile[first]);
-        for (int32_t i = first; i < first + 8 && i < r.TileCount; ++i, tiles >>= 8) {
-            const uint8_t* planes = &patterns[(tiles & 0xFF) * 16];
-            differ = _mm_or_si128(
-                differ,
-                _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(planes)),
-                              _mm_load_si128(reinterpret_cast<const __m128i*>(r.Planes[i]))));
-        }
-    }
+    for (int32_t i = 0; i < r.TileCount; ++i)
+        differ = _mm_or_si128(
+            differ,
+            _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(patterns + r.Offset[i])),
+                          _mm_load_si128(reinterpret_cast<const __m128i*>(r.Planes[i]))));
     return _mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) == 0xFFFF;
 #else
     for (int32_t i = 0; i < r.TileCount; ++i)
-        if (std::memcmp(&patterns[r.Tile[i] * 16], r.Planes[i], 16) != 0) return false;
+        if (std::memcmp(&patterns[r.Offset[i]], r.Planes[i], 16) != 0) return false;
     return true;
 #endif
 }
@@ -106,12 +100,16 @@ void BuildTileRow(TileRow& r, int32_t row, int32_t slotA, int32_t slotB, int32_t
         const uint8_t* planes = &Ppu.PpuMemory[patternBase + tile * 16];
         if (!(seen[tile >> 6] & (uint64_t{1} << (tile & 63)))) {
             seen[tile >> 6] |= uint64_t{1} << (tile & 63);
-            r.Tile[r.TileCount] = static_cast<uint8_t>(tile);
+            r.Offset[r.TileCount] = static_cast<uint16_t>(tile * 16);
             std::memcpy(r.Planes[r.TileCount], planes, 16);
             r.TileCount += 1;
         }
-        for (int32_t f = 0; f < 8; ++f)
-            StoreWord(&r.Pixels[f][i * 8], PixelWord(planes[f], planes[f + 8]) + palette);
+        for (int32_t f = 0; f < 8; ++f) {
+            uint64_t values = PixelWord(planes[f], planes[f + 8]);
+            uint64_t opaque = NonZeroBytes(values);
+            StoreWord(&r.Pixels[f][i * 8],
+                      ((values + palette) & opaque) | (Backdrop * EveryByte & ~opaque));
+        }
     }
 }
 
@@ -131,7 +129,19 @@ const TileRow& CurrentTileRow(int32_t t, int32_t slotA, int32_t slotB, int32_t p
 
 // 256 pixels of a tile row's line over the frame's row; colour 0 leaves the
 // pixel underneath.
-void MergeLine(const uint8_t* in, uint8_t* row) {
+void MergeLine(const uint8_t* in, int32_t line) {
+    uint8_t* row = &Render.IndexFrame[line * FrameWidth];
+    if (Render.RowIsBackdrop[line]) {
+        Render.RowIsBackdrop[line] = false;
+#if defined(__SSE2__)
+        for (int32_t x = 0; x < FrameWidth; x += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x)));
+#else
+        std::memcpy(row, in, FrameWidth);
+#endif
+        return;
+    }
 #if defined(__SSE2__)
     const __m128i lowBits = _mm_set1_epi8(3);
     for (int32_t x = 0; x < FrameWidth; x += 16) {
@@ -160,8 +170,12 @@ void ClearFrame() {
         auto* to = reinterpret_cast<__m128i*>(Render.IndexFrame + p);
         for (int32_t k = 0; k < 8; ++k) _mm_storeu_si128(to + k, backdrop);
     }
+    static_assert(FrameHeight % 16 == 0);
+    for (int32_t y = 0; y < FrameHeight; y += 16)
+        _mm_store_si128(reinterpret_cast<__m128i*>(Render.RowIsBackdrop + y), _mm_set1_epi8(1));
 #else
     std::memset(Render.IndexFrame, Backdrop, FramePixels);
+    std::memset(Render.RowIsBackdrop, true, FrameHeight);
 #endif
 }
 
@@ -198,7 +212,7 @@ void Ppu_DrawScanline(int32_t line) {
     int32_t fine = Ppu.ScrollX & 7;
     const TileRow& r = CurrentTileRow(e / 8, Ppu.MirrorMap[tableA], Ppu.MirrorMap[tableA ^ 1],
                                       (Ppu.PpuCtrl & CtrlBackPatterns) ? 0x1000 : 0, coarse);
-    MergeLine(&r.Pixels[e & 7][fine], &Render.IndexFrame[line * FrameWidth]);
+    MergeLine(&r.Pixels[e & 7][fine], line);
 
     Ppu_DrawSprites(line - 1);
 }

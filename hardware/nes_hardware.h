@@ -77,7 +77,14 @@ extern PpuState Ppu;
 
 uint8_t Ppu_ReadPort(int32_t port);  // port = address & 7
 void Ppu_WritePort(int32_t port, uint8_t value);
-void Ppu_SetMirroring();
+// The fixed mirroring (tables 0 and 1 in slot 0, 2 and 3 in slot 1), set
+// again at every scanline.
+inline void Ppu_SetMirroring() {
+    Ppu.MirrorMap[0] = 0;
+    Ppu.MirrorMap[1] = 0;
+    Ppu.MirrorMap[2] = 1;
+    Ppu.MirrorMap[3] = 1;
+}
 
 // --- Background and sprite renderers (background.cpp, sprites.cpp) ------------
 
@@ -88,6 +95,9 @@ constexpr int FramePixels = FrameWidth * FrameHeight;
 struct RenderState {
     uint8_t IndexFrame[FramePixels + FrameWidth];  // one spare row, never drawn
     bool SpriteTaken[265];
+    // Rows nothing has drawn on since line 0 filled the frame with the
+    // backdrop: the background line is copied onto them, not merged.
+    alignas(16) bool RowIsBackdrop[FrameHeight];
 };
 extern RenderState Render;
 

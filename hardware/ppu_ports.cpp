@@ -115,10 +115,3 @@ void Ppu_WritePort(int32_t port, uint8_t value) {
         default: break;  // $2002: the status is not writable
     }
 }
-
-void Ppu_SetMirroring() {
-    Ppu.MirrorMap[0] = 0;
-    Ppu.MirrorMap[1] = 0;
-    Ppu.MirrorMap[2] = 1;
-    Ppu.MirrorMap[3] = 1;
-}

@@ -12,37 +12,59 @@
 namespace {
 
 constexpr int32_t RightmostSpriteX = 247;  // X of 248 or more is not drawn at all
-// Every sprite is tested against the row, without a branch per sprite: bit n
-// of the result is set when sprite n covers it (first row Y + 1, height rows).
-uint64_t SpritesOnRow(int32_t line, int32_t height) {
-    if (line < 1) return 0;  // no sprite starts above row 1
-    uint64_t onRow = 0;
+
+// Which sprites cover each row (bit n for sprite n), built from the sprite
+// memory and the sprite height it was seen with, and built again whenever
+// either differs: the memory can be written at any moment, so every row
+// compares it whole before it trusts the table.
+struct SpriteRowTable {
+    bool Built;
+    bool Tall;
+    alignas(16) uint8_t SeenRam[256];
+    uint64_t OnRow[FrameHeight];
+};
+SpriteRowTable Rows;
+
+// True when the sprite memory is as last seen; where only bytes other than
+// the Y bytes differ, the copy takes them and the table still holds.
+bool SameSpriteYs() {
 #if defined(__SSE2__)
-    // Sixteen sprites a step, their Y bytes (the low byte of each 32-bit entry)
-    // packed side by side: covered when Y <= line - 1 and line - 1 - Y < height.
+    const auto* now = reinterpret_cast<const __m128i*>(Ppu.SpriteRam);
+    auto* seen = reinterpret_cast<__m128i*>(Rows.SeenRam);
+    __m128i differ = _mm_setzero_si128();
+    for (int32_t i = 0; i < 16; ++i)
+        differ = _mm_or_si128(differ, _mm_xor_si128(_mm_loadu_si128(now + i), seen[i]));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) == 0xFFFF) return true;
     const __m128i yByte = _mm_set1_epi32(0xFF);
-    const __m128i lastTop = _mm_set1_epi8(static_cast<char>(line - 1));
-    const __m128i deepest = _mm_set1_epi8(static_cast<char>(height - 1));
-    const __m128i zero = _mm_setzero_si128();
-    const auto* entries = reinterpret_cast<const __m128i*>(Ppu.SpriteRam);
-    for (int32_t g = 0; g < 4; ++g, entries += 4) {
-        __m128i y01 = _mm_packs_epi32(_mm_and_si128(_mm_loadu_si128(entries), yByte),
-                                      _mm_and_si128(_mm_loadu_si128(entries + 1), yByte));
-        __m128i y23 = _mm_packs_epi32(_mm_and_si128(_mm_loadu_si128(entries + 2), yByte),
-                                      _mm_and_si128(_mm_loadu_si128(entries + 3), yByte));
-        __m128i y = _mm_packus_epi16(y01, y23);
-        __m128i started = _mm_cmpeq_epi8(_mm_subs_epu8(y, lastTop), zero);
-        __m128i notEnded = _mm_cmpeq_epi8(_mm_subs_epu8(_mm_subs_epu8(lastTop, y), deepest), zero);
-        uint32_t bits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_and_si128(started, notEnded)));
-        onRow |= static_cast<uint64_t>(bits) << (g * 16);
-    }
+    bool sameYs = _mm_movemask_epi8(
+                      _mm_cmpeq_epi8(_mm_and_si128(differ, yByte), _mm_setzero_si128())) == 0xFFFF;
+    for (int32_t i = 0; i < 16; ++i) seen[i] = _mm_loadu_si128(now + i);
+    return sameYs;
 #else
-    for (int32_t n = 0; n < 64; ++n) {
-        uint32_t r = static_cast<uint32_t>(line - 1 - Ppu.SpriteRam[n * 4]);
-        onRow |= static_cast<uint64_t>(r < static_cast<uint32_t>(height)) << n;
-    }
+    bool sameYs = true;
+    for (int32_t n = 0; n < 64; ++n) sameYs &= Rows.SeenRam[n * 4] == Ppu.SpriteRam[n * 4];
+    std::memcpy(Rows.SeenRam, Ppu.SpriteRam, sizeof Rows.SeenRam);
+    return sameYs;
 #endif
-    return onRow;
+}
+
+// Sprite n covers rows Y + 1 to Y + height; no sprite starts above row 1.
+void BuildSpriteRows(bool tall) {
+    Rows.Built = true;
+    Rows.Tall = tall;
+    int32_t height = tall ? 16 : 8;
+    for (uint64_t& rowBits : Rows.OnRow) rowBits = 0;
+    for (int32_t n = 0; n < 64; ++n) {
+        int32_t top = Rows.SeenRam[n * 4] + 1;
+        int32_t end = top + height < FrameHeight ? top + height : FrameHeight;
+        for (int32_t y = top; y < end; ++y) Rows.OnRow[y] |= uint64_t{1} << n;
+    }
+}
+
+uint64_t SpritesOnRow(int32_t line, bool tall) {
+    bool same = SameSpriteYs();  // first: it also brings the copy up to date
+    if (!same || !Rows.Built || Rows.Tall != tall) BuildSpriteRows(tall);
+    return Rows.OnRow[line];
 }
 
 // Every column free again; plain stores, which for a few hundred bytes start
@@ -70,8 +92,9 @@ void Ppu_DrawSprites(int32_t line) {
     int32_t smallBase = (Ppu.PpuCtrl & CtrlSpritePatterns) ? 0x1000 : 0;
     int32_t leftmostX = (Ppu.PpuMask & MaskSpritesLeft) ? 0 : 8;
     uint8_t* row = &Render.IndexFrame[line * FrameWidth];
-    uint64_t onRow = SpritesOnRow(line, height);
+    uint64_t onRow = SpritesOnRow(line, height == 16);
     if (!onRow) return;
+    Render.RowIsBackdrop[line] = false;
     bool* taken = Render.SpriteTaken;
     ClearTaken(taken);
 

@@ -115,30 +115,46 @@ __attribute__((target("avx2"))) void ConvertAvx2(const uint8_t* in, const uint32
     const __m256i bias = _mm256_set1_epi8(0x70);
     const __m256i flip = _mm256_set1_epi8(static_cast<char>(0x80));
     const __m256i zero = _mm256_setzero_si256();
-    for (int32_t p = 0; p < FramePixels; p += 32) {
-        __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + p));
-        if (shown) {
-            auto* before = reinterpret_cast<__m256i*>(shown + p);
-            if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(raw, _mm256_loadu_si256(before))) == -1)
-                continue;
-            _mm256_storeu_si256(before, raw);
+    static_assert(FramePixels % 128 == 0);
+    for (int32_t block = 0; block < FramePixels; block += 128) {
+        if (shown) {  // most of a frame is as shown: 128 pixels a look
+            const auto* now = reinterpret_cast<const __m256i*>(in + block);
+            const auto* before = reinterpret_cast<const __m256i*>(shown + block);
+            __m256i same = _mm256_and_si256(
+                _mm256_and_si256(
+                    _mm256_cmpeq_epi8(_mm256_loadu_si256(now), _mm256_loadu_si256(before)),
+                    _mm256_cmpeq_epi8(_mm256_loadu_si256(now + 1), _mm256_loadu_si256(before + 1))),
+                _mm256_and_si256(
+                    _mm256_cmpeq_epi8(_mm256_loadu_si256(now + 2), _mm256_loadu_si256(before + 2)),
+                    _mm256_cmpeq_epi8(_mm256_loadu_si256(now + 3),
+                                      _mm256_loadu_si256(before + 3))));
+            if (_mm256_movemask_epi8(same) == -1) continue;
         }
-        __m256i index = _mm256_and_si256(_mm256_permutevar8x32_epi32(raw, order), indexBits);
-        __m256i first = _mm256_add_epi8(index, bias);
-        __m256i second = _mm256_xor_si256(first, flip);
-        __m256i plane[3];
-        for (int32_t c = 0; c < 3; ++c)
-            plane[c] = _mm256_or_si256(_mm256_shuffle_epi8(lower[c], first),
-                                       _mm256_shuffle_epi8(upper[c], second));
-        __m256i blueGreen0 = _mm256_unpacklo_epi8(plane[0], plane[1]);
-        __m256i blueGreen1 = _mm256_unpackhi_epi8(plane[0], plane[1]);
-        __m256i red0 = _mm256_unpacklo_epi8(plane[2], zero);
-        __m256i red1 = _mm256_unpackhi_epi8(plane[2], zero);
-        auto* to = reinterpret_cast<__m256i*>(out + p);
-        _mm256_storeu_si256(to, _mm256_unpacklo_epi16(blueGreen0, red0));
-        _mm256_storeu_si256(to + 1, _mm256_unpackhi_epi16(blueGreen0, red0));
-        _mm256_storeu_si256(to + 2, _mm256_unpacklo_epi16(blueGreen1, red1));
-        _mm256_storeu_si256(to + 3, _mm256_unpackhi_epi16(blueGreen1, red1));
+        for (int32_t p = block; p < block + 128; p += 32) {
+            __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + p));
+            if (shown) {
+                auto* before = reinterpret_cast<__m256i*>(shown + p);
+                if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(raw, _mm256_loadu_si256(before))) == -1)
+                    continue;
+                _mm256_storeu_si256(before, raw);
+            }
+            __m256i index = _mm256_and_si256(_mm256_permutevar8x32_epi32(raw, order), indexBits);
+            __m256i first = _mm256_add_epi8(index, bias);
+            __m256i second = _mm256_xor_si256(first, flip);
+            __m256i plane[3];
+            for (int32_t c = 0; c < 3; ++c)
+                plane[c] = _mm256_or_si256(_mm256_shuffle_epi8(lower[c], first),
+                                           _mm256_shuffle_epi8(upper[c], second));
+            __m256i blueGreen0 = _mm256_unpacklo_epi8(plane[0], plane[1]);
+            __m256i blueGreen1 = _mm256_unpackhi_epi8(plane[0], plane[1]);
+            __m256i red0 = _mm256_unpacklo_epi8(plane[2], zero);
+            __m256i red1 = _mm256_unpackhi_epi8(plane[2], zero);
+            auto* to = reinterpret_cast<__m256i*>(out + p);
+            _mm256_storeu_si256(to, _mm256_unpacklo_epi16(blueGreen0, red0));
+            _mm256_storeu_si256(to + 1, _mm256_unpackhi_epi16(blueGreen0, red0));
+            _mm256_storeu_si256(to + 2, _mm256_unpacklo_epi16(blueGreen1, red1));
+            _mm256_storeu_si256(to + 3, _mm256_unpackhi_epi16(blueGreen1, red1));
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "hardware/nes_hardware.h"
@@ -331,5 +332,73 @@ TEST(PpuSprites, PlainPathDrawsWhatTheSse2PathDraws) {
             if (rows[0] != background) ++rowsWithSprites;
         }
         EXPECT_GT(rowsWithSprites, 8) << c.name;
+    }
+}
+
+// Sprite memory and the sprite height change between rows, by direct writes
+// as well as through the ports: each row must show the sprites as they stand
+// when it is drawn. Solid 8x8 and 8x16 tiles in front, so a pixel is colour 1
+// exactly where some sprite covers it.
+TEST(PpuSprites, RowsFollowChangesMadeBetweenThem) {
+    struct Change {
+        int afterLine;  // after the call that draws row afterLine - 1
+        std::function<void()> apply;
+    };
+    auto setY = [](int n, int y) { Ppu.SpriteRam[n * 4] = static_cast<uint8_t>(y); };
+    const std::vector<Change> changes = {
+        {30, [&] { setY(3, 35); }},                    // onto the rows about to be drawn
+        {40, [&] { setY(1, 0xF0); }},                  // off, in the middle of its rows
+        {50, [] { Bus_Write(0x2000, 0x20); }},         // to 8x16 between two rows
+        {56, [] { Ppu.SpriteRam[2 * 4 + 3] = 200; }},  // X alone
+        {60, [] { Bus_Write(0x2000, 0x00); }},         // back to 8x8
+        {70,
+         [&] {
+             setY(40, 75);
+             setY(41, 62);
+         }},  // one below, one already under way
+        {90,
+         [] {  // sprite 0 by the port
+             Bus_Write(0x2003, 0x00);
+             Bus_Write(0x2004, 95);
+         }},
+        {100, [&] { setY(40, 0xFF); }},
+    };
+    SetUpScene(0x08, 0,
+               {{0, 0xFF, 5, 0, 8},
+                {1, 35, 5, 0, 40},
+                {2, 44, 5, 0, 80},
+                {3, 0xF8, 5, 0, 120},
+                {40, 0xFF, 5, 0, 160},
+                {41, 60, 5, 0, 200}});
+    VramTile(
+        0x1000, 4, [](int) { return 0xFF; }, [](int) { return 0; });
+    VramTile(
+        0x1000, 5, [](int) { return 0xFF; }, [](int) { return 0; });
+    PpuSetScroll(0, 0);
+    DrawFrame();  // the background alone
+    std::vector<uint8_t> background(Render.IndexFrame, Render.IndexFrame + FramePixels);
+    const std::vector<uint8_t> startRam(Ppu.SpriteRam, Ppu.SpriteRam + 256);
+    Bus_Write(0x2001, 0x18);
+    for (int frame = 0; frame < 2; ++frame) {  // the first frame builds what the second reuses
+        std::copy(startRam.begin(), startRam.end(), Ppu.SpriteRam);
+        Bus_Write(0x2000, 0x00);
+        size_t next = 0;
+        for (int line = 0; line < 240; ++line) {
+            Ppu_DrawScanline(line);
+            int row = line - 1;
+            int height = (Ppu.PpuCtrl & 0x20) ? 16 : 8;
+            for (int x = 0; row >= 0 && x < 256; ++x) {
+                bool covered = false;
+                for (int n = 0; n < 64; ++n) {
+                    const uint8_t* s = &Ppu.SpriteRam[n * 4];
+                    covered |= row - s[0] - 1 >= 0 && row - s[0] - 1 < height && s[3] <= 247 &&
+                               x >= s[3] && x < s[3] + 8;
+                }
+                ASSERT_EQ(At(x, row), covered ? 17 : background[row * 256 + x])
+                    << "frame " << frame << ", row " << row << ", x " << x;
+            }
+            if (next < changes.size() && changes[next].afterLine == line) changes[next++].apply();
+        }
+        EXPECT_EQ(next, changes.size());
     }
 }
