@@ -5,7 +5,10 @@
 # early on (plus a little slack), and when, at the end, a Start edge (F2) still
 # starts a game: a second later the score reads zero, the wave banner is up and
 # the ship is at its start, as in a fresh program a second after F2 (only the
-# twinkling stars may differ there).
+# twinkling stars may differ there). F2 is tapped twice, 90 frames apart: a
+# first tap during a game whose score makes the high-score table opens the
+# initials entry, and the second records them and starts the game; where the
+# first started a game, the second starts it again.
 #   .ci/soak.sh [BUILD_DIR [FRAMES [SEED]]]      defaults: build-asan 20000 1
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,11 +25,12 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 # Random play: a new key combination every 1-60 frames (never Escape; F2 now
-# and then), then the keys released, F2 tapped at frame $start and the picture
-# taken $after frames later.
+# and then), then the keys released, F2 tapped at frames $start and $again and
+# the picture taken $after frames after the second.
 after=60
-start=$((frames - after - 10))
-awk -v seed="$seed" -v last=$((start - 60)) -v start="$start" 'BEGIN {
+start=$((frames - after - 100))
+again=$((start + 90))
+awk -v seed="$seed" -v last=$((start - 60)) -v start="$start" -v again="$again" 'BEGIN {
     srand(seed)
     split("Left Right Ctrl JoyLeft JoyRight Joy1 Joy2", keys, " ")
     for (f = 1; f < last; f += 1 + int(rand() * 60)) {
@@ -39,10 +43,12 @@ awk -v seed="$seed" -v last=$((start - 60)) -v start="$start" 'BEGIN {
     print last " none"
     print start " F2"
     print start + 1 " none"
+    print again " F2"
+    print again + 1 " none"
 }' >"$work/soak.keys"
 printf '%s F2\n%s none\n' 100 101 >"$work/fresh.keys"
 
-"$runner" --frames "$frames" --input "$work/soak.keys" --shot $((start + after))="$work/soak.png" \
+"$runner" --frames "$frames" --input "$work/soak.keys" --shot $((again + after))="$work/soak.png" \
     --bench >"$work/soak.out" 2>&1 &
 pid=$!
 # Resident size in KB, sampled every 0.05 s while the runner lives.
@@ -77,6 +83,6 @@ regions() {
 regions "$work/soak.png" "$work/soak_regions.png"
 regions "$work/fresh.png" "$work/fresh_regions.png"
 differ=$(compare -metric AE "$work/soak_regions.png" "$work/fresh_regions.png" null: 2>&1 || true)
-echo "soak: $after frames after F2, $differ of 12288 pixels differ from a fresh game's"
-[ "${differ%%.*}" -le 100 ] || { echo "FAIL: F2 at frame $start did not start a game"; exit 1; }
+echo "soak: $after frames after the second F2, $differ of 12288 pixels differ from a fresh game's"
+[ "${differ%%.*}" -le 100 ] || { echo "FAIL: F2 at frames $start and $again did not start a game"; exit 1; }
 echo PASS

@@ -1,4 +1,5 @@
-// Loaded with LD_PRELOAD into the game: appends the monotonic time in
+// Loaded with LD_PRELOAD into the game: appends the monotonic time (SDL's
+// performance counter) in
 // nanoseconds, one line each, to the file named by QUORIX_FRAME_LOG once a
 // frame: where the picture is drawn into the window's surface, whose pointer
 // the game asks for on every frame (it sends only what changed, maybe
@@ -8,7 +9,6 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <time.h>
 #include <unistd.h>
 
 static int LogFd = -2;
@@ -19,10 +19,20 @@ static void Stamp(void) {
         LogFd = path ? open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644) : -1;
     }
     if (LogFd < 0) return;
-    struct timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
+    // SDL's own monotonic counter, from the game's copy of SDL.
+    static unsigned long long (*counter)(void), (*frequency)(void);
+    if (!counter) {
+        counter = (unsigned long long (*)(void))dlsym(RTLD_DEFAULT, "SDL_GetPerformanceCounter");
+        frequency = (unsigned long long (*)(void))dlsym(RTLD_DEFAULT, "SDL_GetPerformanceFrequency");
+        if (!counter || !frequency) {
+            LogFd = -1;
+            return;
+        }
+    }
+    unsigned long long ticks = counter(), hz = frequency();
+    long long ns = (long long)(ticks / hz * 1000000000ULL + ticks % hz * 1000000000ULL / hz);
     char line[32];
-    int n = snprintf(line, sizeof line, "%lld\n", (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
+    int n = snprintf(line, sizeof line, "%lld\n", ns);
     if (write(LogFd, line, (size_t)n) != n) LogFd = -1;
 }
 

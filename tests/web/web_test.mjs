@@ -109,7 +109,9 @@ function parseKeyScript(text) {
 // --- The picture ------------------------------------------------------------------
 
 // The ship's column: the 16-pixel-wide stretch of the ship's rows (204-219)
-// with the most lit pixels, in the frame's bytes B, G, R, 0.
+// with the most lit pixels, in the frame's bytes B, G, R, 0; null while no
+// stretch holds as many as a ship (its first frame of play, a blink), where
+// a few stars would give a column that is not the ship's.
 function shipColumn(bytes) {
     const lit = new Array(256).fill(0);
     for (let y = 204; y < 220; ++y)
@@ -125,7 +127,19 @@ function shipColumn(bytes) {
         for (let i = 0; i < 16; ++i) sum += lit[x + i];
         if (sum > best) [best, at] = [sum, x];
     }
-    return at;
+    return best >= 24 ? at : null;
+}
+
+const nextFrame = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(r)));
+
+// The ship's column in the first frame that shows the ship.
+async function shipNow(page) {
+    for (let tries = 0; tries < 100; ++tries) {
+        const at = shipColumn(await lastFrame(page));
+        if (at !== null) return at;
+        await nextFrame(page);
+    }
+    throw new Error("no ship in 100 frames");
 }
 
 async function lastFrame(page) {
@@ -314,7 +328,7 @@ async function caseKeys(url) {
                 for (let x = 16; x < 80; ++x) if (b[(y * 256 + x) * 4 + 1] > 100) lit += 1;
             return lit > 20;
         }, null, 30, "the play field after F2");
-        const x0 = shipColumn(await lastFrame(page));
+        const x0 = await shipNow(page);
         await page.screenshot({ path: join(outDir, "play.png") });
 
         // Holds something down until the ship's column passes the mark.
@@ -323,9 +337,9 @@ async function caseKeys(url) {
             let x = from;
             try {
                 for (let tries = 0; tries < 100; ++tries) {
-                    x = shipColumn(await lastFrame(page));
+                    x = await shipNow(page);
                     if (further(x)) break;
-                    await page.evaluate(() => new Promise((r) => requestAnimationFrame(r)));
+                    await nextFrame(page);
                 }
             } finally {
                 await release();
