@@ -33,6 +33,12 @@ constexpr int TilesAcross = ScaleFrameWidth / TileSide;
 constexpr int TilesDown = ScaleFrameHeight / TileSide;
 constexpr int MaxSent = 128;  // rectangles sent for one frame; more send the whole picture
 
+// A texture kept while the size asked of it stays the same.
+struct SizedTexture {
+    SDL_Texture* Texture = nullptr;
+    int Width = 0, Height = 0;
+};
+
 struct SdlVideoState {
     bool IconSet = false;
     bool GpuWanted = false;        // OpenGL in hardware, or forced
@@ -42,10 +48,8 @@ struct SdlVideoState {
     SDL_Surface* Shown = nullptr;  // the window surface the background was drawn on
     SDL_Surface* Image1 = nullptr;
     SDL_Texture* Image1Texture = nullptr;
-    SDL_Texture* PictureTexture = nullptr;  // the processor's picture, for a renderer
-    int PictureWidth = 0, PictureHeight = 0;
-    SDL_Texture* WholeTexture = nullptr;  // the whole multiple, on the graphics hardware
-    int WholeWidth = 0, WholeHeight = 0;
+    SizedTexture Picture;               // the processor's picture, for a renderer
+    SizedTexture Whole;                 // the whole multiple, on the graphics hardware
     const uint32_t* Frame = nullptr;    // the last frame handed over, kept by the caller
     SDL_Rect FrameDest = {0, 0, 0, 0};  // window pixels
 };
@@ -330,27 +334,35 @@ void EnsureImage1Texture() {
     if (Present.Image1Texture) SDL_SetTextureBlendMode(Present.Image1Texture, SDL_BLENDMODE_BLEND);
 }
 
+// KEPT's texture at WIDTH x HEIGHT, made again only when the size changes
+// (without blending, scaled with SCALE); nullptr when it cannot be had.
+SDL_Texture* TextureOfSize(SizedTexture& kept, int width, int height, int access,
+                           SDL_ScaleMode scale) {
+    if (kept.Texture && kept.Width == width && kept.Height == height) return kept.Texture;
+    if (kept.Texture) SDL_DestroyTexture(kept.Texture);
+    kept.Texture = SDL_CreateTexture(Sdl.Renderer, SDL_PIXELFORMAT_RGB888, access, width, height);
+    kept.Width = width;
+    kept.Height = height;
+    if (!kept.Texture) return nullptr;
+    SDL_SetTextureScaleMode(kept.Texture, scale);
+    SDL_SetTextureBlendMode(kept.Texture, SDL_BLENDMODE_NONE);
+    return kept.Texture;
+}
+
 // The processor's picture in a streaming texture of its own size; nullptr
 // when it cannot be had.
 SDL_Texture* ProcessorPicture() {
     int width = PictureWidth(), height = PictureHeight();
-    if (!Present.PictureTexture || Present.PictureWidth != width ||
-        Present.PictureHeight != height) {
-        if (Present.PictureTexture) SDL_DestroyTexture(Present.PictureTexture);
-        Present.PictureTexture = SDL_CreateTexture(Sdl.Renderer, SDL_PIXELFORMAT_RGB888,
-                                                   SDL_TEXTUREACCESS_STREAMING, width, height);
-        Present.PictureWidth = width;
-        Present.PictureHeight = height;
-        if (!Present.PictureTexture) return nullptr;
-        SDL_SetTextureBlendMode(Present.PictureTexture, SDL_BLENDMODE_NONE);
-    }
+    SDL_Texture* texture = TextureOfSize(Present.Picture, width, height,
+                                         SDL_TEXTUREACCESS_STREAMING, SDL_ScaleModeNearest);
+    if (!texture) return nullptr;
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(Present.PictureTexture, nullptr, &pixels, &pitch) != 0) return nullptr;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return nullptr;
     Scale_DrawFrame(Present.Frame, width, height, {0, 0, width, height},
                     static_cast<uint8_t*>(pixels), pitch);
-    SDL_UnlockTexture(Present.PictureTexture);
-    return Present.PictureTexture;
+    SDL_UnlockTexture(texture);
+    return texture;
 }
 
 // The frame on the graphics hardware: the texture to draw into the picture's
@@ -361,20 +373,13 @@ SDL_Texture* GpuPicture() {
     int whole = Scale_WholeFactor(Present.FrameDest.w, Present.FrameDest.h);
     int width = whole * ScaleFrameWidth, height = whole * ScaleFrameHeight;
     if (Present.FrameDest.w == width && Present.FrameDest.h == height) return Sdl.FrameTexture;
-    if (!Present.WholeTexture || Present.WholeWidth != width || Present.WholeHeight != height) {
-        if (Present.WholeTexture) SDL_DestroyTexture(Present.WholeTexture);
-        Present.WholeTexture = SDL_CreateTexture(Sdl.Renderer, SDL_PIXELFORMAT_RGB888,
-                                                 SDL_TEXTUREACCESS_TARGET, width, height);
-        Present.WholeWidth = width;
-        Present.WholeHeight = height;
-        if (!Present.WholeTexture) return nullptr;
-        SDL_SetTextureScaleMode(Present.WholeTexture, SDL_ScaleModeLinear);
-        SDL_SetTextureBlendMode(Present.WholeTexture, SDL_BLENDMODE_NONE);
-    }
-    if (SDL_SetRenderTarget(Sdl.Renderer, Present.WholeTexture) != 0) return nullptr;
+    SDL_Texture* target =
+        TextureOfSize(Present.Whole, width, height, SDL_TEXTUREACCESS_TARGET, SDL_ScaleModeLinear);
+    if (!target) return nullptr;
+    if (SDL_SetRenderTarget(Sdl.Renderer, target) != 0) return nullptr;
     SDL_RenderCopy(Sdl.Renderer, Sdl.FrameTexture, nullptr, nullptr);
     SDL_SetRenderTarget(Sdl.Renderer, nullptr);
-    return Present.WholeTexture;
+    return target;
 }
 
 void RepaintRenderer() {
@@ -419,8 +424,8 @@ void SdlVideo_Repaint() {
 }
 
 void SdlVideo_Shutdown() {
-    if (Present.PictureTexture) SDL_DestroyTexture(Present.PictureTexture);
-    if (Present.WholeTexture) SDL_DestroyTexture(Present.WholeTexture);
+    if (Present.Picture.Texture) SDL_DestroyTexture(Present.Picture.Texture);
+    if (Present.Whole.Texture) SDL_DestroyTexture(Present.Whole.Texture);
     if (Sdl.FrameTexture) SDL_DestroyTexture(Sdl.FrameTexture);
     Sdl.FrameTexture = nullptr;
     if (Present.Image1Texture) SDL_DestroyTexture(Present.Image1Texture);
