@@ -22,6 +22,8 @@ en_bombs:       .res ENEMY_COUNT    ; bombs left in this dive; before the fly-in
 bomb_x:         .res BOMB_COUNT
 bomb_y:         .res BOMB_COUNT     ; 0 = free
 bomb_yf:        .res BOMB_COUNT     ; sixteenths of y, in the high nibble
+dive_push:      .res 1          ; adds dive_boost a frame; a carry out of it
+dive_extra:     .res 1          ; (1) gives every diver a second step this frame
 keep_x:         .res 1
 
 .segment "CODE"
@@ -149,6 +151,13 @@ keep_x:         .res 1
     alive_count = tmp4
     entering_count = tmp5
     jsr Formation_Sway
+    lda dive_push
+    clc
+    adc dive_boost
+    sta dive_push
+    lda #0
+    rol a
+    sta dive_extra
     lda phase
     cmp #PH_PLAY
     bne @no_attack
@@ -182,7 +191,7 @@ keep_x:         .res 1
     jmp @bombs
 @gap:
     jsr Random
-    and #31
+    and dive_spread
     clc
     adc dive_interval
     sta dive_timer
@@ -382,6 +391,10 @@ drop:
     lda en_x,x
     sta moved_from
     jsr Path_Move
+    lda dive_extra
+    beq @dive_edge
+    jsr Path_Move
+@dive_edge:
     jsr Enemy_Edge
     ; bombs on the way down
     lda en_bombs,x

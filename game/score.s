@@ -200,13 +200,15 @@ pop_x:          .res 1
     rts
 .endproc
 
-; Popups drift up and fade away.
+; Popups drift up and fade away. They rise on the same frames, so two that
+; start clear of each other never drift into one another.
 .proc Popups_Step           ; popups drift up and fade. Clobbers A X
     ldx #POPUP_COUNT - 1
 @popup:
     lda popup_timer,x
     beq @next
     dec popup_timer,x
+    lda nmi_count
     and #1
     beq @next
     dec popup_y,x

@@ -1,15 +1,27 @@
 ; Waves: a row of settings for each of waves 1-24 (every fourth a bonus
-; wave), harder with every pass; from wave 24 on the last row holds: those are
-; the hard limits. Each row names a formation layout and where splitters sit.
+; wave), harder with every pass; from wave 25 on the last pass of rows comes
+; round again, each time with dives and bombs closer together and one diver
+; more, down to the hard limits below. Each row names a formation layout and
+; where splitters sit.
 
 WAVE_ROWS       = 24
+LATE_DIVE_STEP  = 6             ; each pass after wave 24: frames fewer between dives
+LATE_DIVE_MIN   = 8             ; but never fewer than this
+LATE_BOMB_STEP  = 2             ; frames fewer between formation bombs
+LATE_BOMB_MIN   = 6
+LATE_DIVERS_MAX = 12            ; divers at once
+LATE_DIVE_BOMBS = 6             ; bombs a diver may drop
+LATE_BOOST_STEP = 48            ; divers' speed: 256ths of a second path step a frame
+LATE_BOOST_MAX  = 240
 FLY_FIRE_WAVE   = 4             ; from this wave, dives begin while others fly in
 BONUS_CLEAR_FRAMES = 160        ; the bonus result stays this long
 
 .segment "BSS"
 sway_speed:     .res 1          ; sixteenths of a pixel a frame
 sway_acc:       .res 1
-dive_interval:  .res 1          ; frames between dive launches (+ 0..31)
+dive_interval:  .res 1          ; frames between dive launches, plus
+dive_spread:    .res 1          ; 0..31 at random (0..15 after wave 24)
+dive_boost:     .res 1          ; divers go 1 + dive_boost / 256 times as fast
 bomb_interval:  .res 1          ; frames between formation bombs
 bomb_speed:     .res 1          ; whole pixels a frame
 bomb_frac:      .res 1          ; and sixteenths, in the high nibble
@@ -95,6 +107,52 @@ top:
     sta entry_path
     lda WaveSplit,x
     sta split_mask
+    ; waves 25-28 are one pass past the table, 29-32 two, and so on
+    lda #31
+    sta dive_spread
+    lda #0
+    sta dive_boost
+    lda wave
+    sec
+    sbc #WAVE_ROWS + 1
+    bcc table_only
+    lsr a
+    lsr a
+    tay
+    lda #15
+    sta dive_spread
+late:
+    lda dive_interval
+    cmp #LATE_DIVE_MIN + LATE_DIVE_STEP
+    bcc dives_closest
+    sbc #LATE_DIVE_STEP
+    sta dive_interval
+dives_closest:
+    lda bomb_interval
+    cmp #LATE_BOMB_MIN + LATE_BOMB_STEP
+    bcc bombs_closest
+    sbc #LATE_BOMB_STEP
+    sta bomb_interval
+bombs_closest:
+    lda max_divers
+    beq divers_most             ; bonus waves keep their none
+    cmp #LATE_DIVERS_MAX
+    bcs divers_most
+    inc max_divers
+    lda dive_bombs
+    cmp #LATE_DIVE_BOMBS
+    bcs divers_most
+    inc dive_bombs
+divers_most:
+    lda dive_boost
+    cmp #LATE_BOOST_MAX - LATE_BOOST_STEP + 1
+    bcs fastest
+    adc #LATE_BOOST_STEP
+    sta dive_boost
+fastest:
+    dey
+    bpl late
+table_only:
     lda WaveLayout,x
     sta layout
     lda #0
@@ -294,7 +352,7 @@ WaveDivers: .byte 2,   2,   2,   0,   2,   3,   3,   0,   4,   5,   5,   0,   5,
 WaveDiveBombs: .byte 1, 1,  1,   0,   1,   1,   2,   0,   2,   2,   2,   0,   3,   3,   3,   0,   3,   3,   3,   0,   4,   4,   4,   0
 WaveEntry:  .byte 0,   1,   0,   0,   1,   0,   1,   0,   0,   1,   0,   0,   1,   0,   1,   0,   0,   1,   0,   0,   1,   0,   1,   0
 WaveLayout: .byte 0,   1,   2,   6,   3,   4,   5,   7,   0,   1,   2,   8,   3,   4,   5,   9,   0,   1,   2,   9,   3,   4,   5,   9
-WaveSplit:  .byte 0,   0,   $08, 0,   $42, $66, $42, 0,   $66, $42, $66, 0,   $66, $66, $66, 0,   $66, $66, $66, 0,   $66, $66, $66, 0
+WaveSplit:  .byte 0,   0,   $08, 0,   $42, $24, $42, 0,   $24, $42, $66, 0,   $66, $66, $66, 0,   $66, $66, $66, 0,   $66, $66, $66, 0
 
 ; Formation layouts: a bit mask of occupied columns for each of the four rows
 ; (bit 0 = leftmost column), then the kind of enemy in each row. Play layouts

@@ -63,24 +63,24 @@ game_ram(wave2_reached game_planned.keys 950 0002:3 "0002: 00 02 03\n")
 game_ram(bonus_result game_planned.keys 3150 0002:3 "0002: 02 04 03\n")
 game_ram(bonus_hits game_planned.keys 3150 0007:F "0007: 00 00 07 07 03 00 00 01 00 00 00 00 00 01 08\n")
 # The bonus wave 8 flies in: 24 flyers.
-game_ram(bonus_wave8 game_planned.keys 6640 0013:2 "0013: 18 01\n")
-# In it, 20,000 points bring an extra ship: three ships and 19,990 points at
-# frame 6910, four ships and 20,090 points at frame 6911.
-game_ram(before_extra game_planned.keys 6910 0003:A "0003: 08 03 08 00 00 01 09 09 09 00\n")
-game_ram(extra_ship game_planned.keys 6911 0003:A "0003: 08 04 08 00 00 02 00 00 09 00\n")
+game_ram(bonus_wave8 game_planned.keys 6340 0013:2 "0013: 18 01\n")
+# In it, 20,000 points bring an extra ship: three ships and 19,930 points at
+# frame 6531, four ships and 20,030 points at frame 6532.
+game_ram(before_extra game_planned.keys 6531 0003:A "0003: 08 03 94 00 00 01 09 09 03 00\n")
+game_ram(extra_ship game_planned.keys 6532 0003:A "0003: 08 04 92 00 00 02 00 00 03 00\n")
 
 # The splitters (game_twist.keys). Wave 3: its one splitter breaks into two
-# shards (12 enemies left, the shards counted). Wave 6: a shard shot, 100
-# points (12,890 -> 12,990).
-game_ram(twist_split game_twist.keys 2370 0013:1 "0013: 0C\n")
-game_ram(twist_before_shard game_twist.keys 4607 0007:6 "0007: 00 01 02 08 09 00\n")
-game_ram(twist_first_shard game_twist.keys 4608 0007:6 "0007: 00 01 02 09 09 00\n")
+# shards (13 enemies left, the shards counted). Wave 6: a shard shot, 100
+# points (11,350 -> 11,450).
+game_ram(twist_split game_twist.keys 2308 0013:1 "0013: 0D\n")
+game_ram(twist_before_shard game_twist.keys 4485 0007:6 "0007: 00 01 01 03 05 00\n")
+game_ram(twist_first_shard game_twist.keys 4486 0007:6 "0007: 00 01 01 04 05 00\n")
 # The bonus wave 4 before it: 10 of its 20 flyers shot, the result shown.
 game_ram(twist_bonus_result game_twist.keys 3200 0013:3 "0013: 00 01 0A\n")
-# The last ship is lost with 13,140 points, a new high score: the initials
+# The last ship is lost with 12,090 points, a new high score: the initials
 # entry (mode 2); then the title with the new high score.
-game_ram(hiscore_entry game_twist.keys 5900 0000:13 "0000: 02 00 03 06 00 78 03 00 01 03 01 04 00 00 01 03\n0010: 01 04 00\n")
-game_ram(hiscore_title game_twist.keys 6250 0000:13 "0000: 00 00 03 06 00 78 03 00 01 03 01 04 00 00 01 03\n0010: 01 04 00\n")
+game_ram(hiscore_entry game_twist.keys 5950 0000:13 "0000: 02 00 03 06 00 78 03 00 01 02 00 09 00 00 01 02\n0010: 00 09 00\n")
+game_ram(hiscore_title game_twist.keys 6250 0000:13 "0000: 00 00 03 06 00 78 03 00 01 02 00 09 00 00 01 02\n0010: 00 09 00\n")
 
 # F2 during the GAME OVER banner with 3,500 points (fourth place): the
 # initials entry, not a new game; one letter taken (B) and F2 there: the
