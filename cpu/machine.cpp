@@ -338,11 +338,11 @@ void Machine_StartClock() {
 namespace {
 
 // Fetch and dispatch, which charges OpCycles; false when the fast-forward
-// ran.
+// ran. Cpu.Opcode is left as it is: each case of the dispatch has its opcode
+// as a constant, and only the table-driven Cpu_Execute reads the field.
 CPU_INLINE bool RunInstruction() {
     uint8_t op = Cpu_ReadCode(Cpu.RegPC);
     Cpu.RegPC += 1;
-    Cpu.Opcode = op;
     return Cpu_Dispatch<true>(op);
 }
 
@@ -357,7 +357,10 @@ void Machine_RunFrame() {
         // the scanline ends or the fast-forward has run.
         const bool traced = Cpu_TraceHook != nullptr;
         if (traced) Cpu_TraceHook();
-        while (RunInstruction() && !traced && Machine.CycleCount <= Machine.CycleBudget) {
+        // Only scanline events change the budget (the fast-forward's too,
+        // after which RunInstruction is false).
+        const int32_t budget = Machine.CycleBudget;
+        while (RunInstruction() && !traced && Machine.CycleCount <= budget) {
         }
         if (Machine.CycleCount > Machine.CycleBudget) {
             int32_t line = Machine.CurrentScanline;

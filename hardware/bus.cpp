@@ -17,6 +17,7 @@ uint8_t ReadController() {
 
 void CopySpriteMemory(uint8_t page) {
     std::memcpy(Ppu.SpriteRam, &Bus.WorkRam[(page & 7) * 256], 256);
+    Render.SpriteMemoryWritten = true;
 }
 
 }  // namespace

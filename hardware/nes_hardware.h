@@ -98,8 +98,16 @@ struct RenderState {
     // Rows nothing has drawn on since line 0 filled the frame with the
     // backdrop: the background line is copied onto them, not merged.
     alignas(16) bool RowIsBackdrop[FrameHeight];
+    // Set by every write to sprite memory through the ports or the DMA (and
+    // by Ppu_SpriteMemoryWritten): the sprite rows look at the memory again.
+    bool SpriteMemoryWritten = true;
 };
 extern RenderState Render;
+
+// For code that writes Ppu.SpriteRam directly between two rows of a frame.
+inline void Ppu_SpriteMemoryWritten() {
+    Render.SpriteMemoryWritten = true;
+}
 
 // Built once at start-up: lo * 2048 + hi * 8 + k -> pixel value 0..3.
 extern uint8_t PatternDecode[256 * 256 * 8];

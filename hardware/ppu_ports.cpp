@@ -108,6 +108,7 @@ void Ppu_WritePort(int32_t port, uint8_t value) {
         case 4:
             Ppu.SpriteRam[Ppu.SpriteAddr & 0xFF] = value;
             Ppu.SpriteAddr = (Ppu.SpriteAddr + 1) & 0xFF;
+            Render.SpriteMemoryWritten = true;
             break;
         case 5: WriteScroll(value); break;
         case 6: WriteAddress(value); break;

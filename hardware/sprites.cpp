@@ -15,11 +15,14 @@ constexpr int32_t RightmostSpriteX = 247;  // X of 248 or more is not drawn at a
 
 // Which sprites cover each row (bit n for sprite n), built from the sprite
 // memory and the sprite height it was seen with, and built again whenever
-// either differs: the memory can be written at any moment, so every row
-// compares it whole before it trusts the table.
+// either differs. The memory is compared whole at the first row of a frame
+// (any row that does not follow the last one drawn) and after any write
+// announced in Render.SpriteMemoryWritten; between consecutive rows with no
+// such write it cannot have changed.
 struct SpriteRowTable {
     bool Built;
     bool Tall;
+    int32_t LastLine;  // the row last looked up
     alignas(16) uint8_t SeenRam[256];
     uint64_t OnRow[FrameHeight];
 };
@@ -62,7 +65,12 @@ void BuildSpriteRows(bool tall) {
 }
 
 uint64_t SpritesOnRow(int32_t line, bool tall) {
-    bool same = SameSpriteYs();  // first: it also brings the copy up to date
+    bool same = true;
+    if (Render.SpriteMemoryWritten || line != Rows.LastLine + 1) {
+        Render.SpriteMemoryWritten = false;
+        same = SameSpriteYs();  // it also brings the copy up to date
+    }
+    Rows.LastLine = line;
     if (!same || !Rows.Built || Rows.Tall != tall) BuildSpriteRows(tall);
     return Rows.OnRow[line];
 }

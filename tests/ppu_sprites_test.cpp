@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -336,20 +337,24 @@ TEST(PpuSprites, PlainPathDrawsWhatTheSse2PathDraws) {
 }
 
 // Sprite memory and the sprite height change between rows, by direct writes
-// as well as through the ports: each row must show the sprites as they stand
-// when it is drawn. Solid 8x8 and 8x16 tiles in front, so a pixel is colour 1
-// exactly where some sprite covers it.
+// (announced, as code outside the machine must) as well as through the ports
+// and the DMA: each row must show the sprites as they stand when it is drawn.
+// Solid 8x8 and 8x16 tiles in front, so a pixel is colour 1 exactly where
+// some sprite covers it.
 TEST(PpuSprites, RowsFollowChangesMadeBetweenThem) {
     struct Change {
         int afterLine;  // after the call that draws row afterLine - 1
         std::function<void()> apply;
     };
-    auto setY = [](int n, int y) { Ppu.SpriteRam[n * 4] = static_cast<uint8_t>(y); };
+    auto setY = [](int n, int y) {
+        Ppu.SpriteRam[n * 4] = static_cast<uint8_t>(y);
+        Ppu_SpriteMemoryWritten();
+    };
     const std::vector<Change> changes = {
         {30, [&] { setY(3, 35); }},                    // onto the rows about to be drawn
         {40, [&] { setY(1, 0xF0); }},                  // off, in the middle of its rows
         {50, [] { Bus_Write(0x2000, 0x20); }},         // to 8x16 between two rows
-        {56, [] { Ppu.SpriteRam[2 * 4 + 3] = 200; }},  // X alone
+        {56, [] { Ppu.SpriteRam[2 * 4 + 3] = 200; }},  // X alone: the rows stay as they are
         {60, [] { Bus_Write(0x2000, 0x00); }},         // back to 8x8
         {70,
          [&] {
@@ -362,6 +367,13 @@ TEST(PpuSprites, RowsFollowChangesMadeBetweenThem) {
              Bus_Write(0x2004, 95);
          }},
         {100, [&] { setY(40, 0xFF); }},
+        {110,
+         [] {  // sprite 5 by the DMA, from a copy of the memory in work RAM
+             std::memcpy(&Bus.WorkRam[0x200], Ppu.SpriteRam, 256);
+             const uint8_t sprite5[4] = {115, 5, 0, 60};
+             std::memcpy(&Bus.WorkRam[0x200 + 5 * 4], sprite5, 4);
+             Bus_Write(0x4014, 0x02);
+         }},
     };
     SetUpScene(0x08, 0,
                {{0, 0xFF, 5, 0, 8},
