@@ -261,7 +261,10 @@ async function caseReplay(url) {
     const { browser, page } = await openPage(url + "?test=1");
     try {
         const script = parseKeyScript(readFileSync(keysPath, "utf8"));
-        await until(page, () => typeof QuorixTest === "object", null, 60, "the test hook");
+        // The hook's calls reach the program, whose exports exist only once the
+        // WebAssembly module has been instantiated and run.
+        await until(page, () => typeof QuorixTest === "object" && window.Module?.calledRun === true,
+                    null, 60, "the test hook and the program");
         await page.evaluate((script, frames, last) => {
             QuorixTest.script = script;
             QuorixTest.captureAt = new Set(frames);
