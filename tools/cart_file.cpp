@@ -3,10 +3,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
 #include "gamedata/game_dat.h"
+#include "tools/input_file.h"
 
 CartFileState CartFile;
 
@@ -19,33 +19,18 @@ constexpr int32_t PrgUnit = 16384;
 constexpr int32_t ChrUnit = 8192;
 const uint8_t InesMagic[4] = {'N', 'E', 'S', 0x1A};
 
+// Nothing valid is larger than a 32 KB + 8 KB iNES file with a trainer.
+constexpr size_t ImageMaxBytes = InesHeaderSize + InesTrainerSize + 2 * PrgUnit + ChrUnit;
+
 bool ReadWhole(const char* path, std::vector<uint8_t>* bytes, std::string* error) {
-    std::FILE* f = std::fopen(path, "rb");
-    if (f && std::filesystem::is_directory(path)) {
-        std::fclose(f);
-        f = nullptr;
-        errno = EISDIR;
-    }
-    if (!f) {
-        *error = std::string("cannot read image ") + path + ": " + std::strerror(errno);
-        return false;
-    }
-    uint8_t buffer[65536];
-    size_t n;
-    // Nothing valid is larger than a 32 KB + 8 KB iNES file with a trainer.
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0 && bytes->size() < (1u << 20))
-        bytes->insert(bytes->end(), buffer, buffer + n);
-    bool failed = std::ferror(f);
-    std::fclose(f);
-    if (failed) {
-        *error = std::string("cannot read image ") + path;
-        return false;
-    }
+    std::string text;
+    if (!InputFile_Read("image", path, ImageMaxBytes, &text, error)) return false;
+    bytes->assign(text.begin(), text.end());
     return true;
 }
 
 bool LoadInes(const char* path, const std::vector<uint8_t>& bytes, std::string* error) {
-    std::string where = std::string("image ") + path + ": ";
+    std::string where = "image " + InputFile_Shown(path) + ": ";
     if (bytes.size() < InesHeaderSize) {
         *error = where + "iNES header cut short";
         return false;
@@ -90,7 +75,7 @@ bool CartFile_Load(const char* path, std::string* error) {
     if (bytes.size() >= 4 && std::memcmp(bytes.data(), InesMagic, 4) == 0)
         return LoadInes(path, bytes, error);
     if (bytes.size() != OwnLayoutSize) {
-        *error = std::string("image ") + path + ": " + std::to_string(bytes.size()) +
+        *error = "image " + InputFile_Shown(path) + ": " + std::to_string(bytes.size()) +
                  " bytes and no iNES header; expected 25088 bytes (16896 of program, 8192 "
                  "of pattern) or an iNES file";
         return false;
@@ -109,13 +94,13 @@ bool CartFile_WriteInes(const char* path, std::string* error) {
                 GameImage.ProgramSize);
     std::FILE* f = std::fopen(path, "wb");
     if (!f) {
-        *error = std::string("cannot write ") + path + ": " + std::strerror(errno);
+        *error = "cannot write " + InputFile_Shown(path) + ": " + std::strerror(errno);
         return false;
     }
     bool ok = std::fwrite(header, 1, sizeof header, f) == sizeof header &&
               std::fwrite(program, 1, sizeof program, f) == sizeof program &&
               std::fwrite(GameImage.PatternData, 1, GamePatternSize, f) == GamePatternSize;
     ok = (std::fclose(f) == 0) && ok;
-    if (!ok) *error = std::string("cannot write ") + path;
+    if (!ok) *error = "cannot write " + InputFile_Shown(path);
     return ok;
 }

@@ -2,11 +2,9 @@
 
 #include <strings.h>
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
+
+#include "tools/input_file.h"
 
 namespace {
 
@@ -64,7 +62,9 @@ bool KeyScript_Parse(const std::string& text, KeyScript* script, std::string* er
         std::string first;
         if (!(words >> first)) continue;  // blank or comment only
         ScriptLine parsed = {};
-        if (!ParseFrame(first, &parsed.Frame)) return fail("'" + first + "' is not a frame number");
+        if (!ParseFrame(first, &parsed.Frame))
+            return fail(
+                std::string("'").append(InputFile_Shown(first)).append("' is not a frame number"));
         if (!script->Lines.empty() && parsed.Frame <= script->Lines.back().Frame)
             return fail("frame " + first + " does not come after the previous line's frame " +
                         std::to_string(script->Lines.back().Frame));
@@ -79,7 +79,7 @@ bool KeyScript_Parse(const std::string& text, KeyScript* script, std::string* er
             }
             uint16_t key = FindKey(word);
             if (!key)
-                return fail("unknown key '" + word +
+                return fail("unknown key '" + InputFile_Shown(word) +
                             "' (keys: F2 Left Right Ctrl Esc JoyLeft JoyRight JoyUp JoyDown "
                             "Joy1 Joy2, or none)");
             parsed.Keys |= key;
@@ -93,16 +93,10 @@ bool KeyScript_Parse(const std::string& text, KeyScript* script, std::string* er
 }
 
 bool KeyScript_Load(const char* path, KeyScript* script, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in || std::filesystem::is_directory(path)) {
-        if (in) errno = EISDIR;
-        *error = std::string("cannot read key script ") + path + ": " + std::strerror(errno);
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!KeyScript_Parse(text.str(), script, error)) {
-        *error = std::string("key script ") + path + ", " + *error;
+    std::string text;
+    if (!InputFile_Read("key script", path, KeyScriptMaxBytes, &text, error)) return false;
+    if (!KeyScript_Parse(text, script, error)) {
+        *error = "key script " + InputFile_Shown(path) + ", " + *error;
         return false;
     }
     return true;

@@ -13,6 +13,7 @@
 // is the same as frame 1.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,5 +33,7 @@ struct KeyScript {
 // Parses a script's text. False with "line N: reason" in *error.
 bool KeyScript_Parse(const std::string& text, KeyScript* script, std::string* error);
 
-// Reads and parses a script file; the error names the file.
+// Reads and parses a script file; the error names the file. A script is a line
+// a change of keys: 16 MB is far more than any run's.
+constexpr size_t KeyScriptMaxBytes = 16u << 20;
 bool KeyScript_Load(const char* path, KeyScript* script, std::string* error);

@@ -31,6 +31,7 @@
 #include "platform/double.h"
 #include "shell/blank_background.h"
 #include "tools/cart_file.h"
+#include "tools/input_file.h"
 #include "tools/key_script.h"
 #include "tools/midi_file.h"
 #include "tools/png_writer.h"
@@ -214,14 +215,14 @@ bool ParseArguments(int argc, char** argv, Options* opt, std::string* error) {
         auto takeValue = [&]() {
             if (inlineValue) return true;
             if (i + 1 >= argc) {
-                *error = name + ": missing value";
+                *error = InputFile_Shown(name) + ": missing value";
                 return false;
             }
             value = argv[++i];
             return true;
         };
         auto bad = [&](const char* why) {
-            *error = name + " '" + value + "': " + why;
+            *error = InputFile_Shown(name) + " '" + InputFile_Shown(value) + "': " + why;
             return false;
         };
         if (name == "--bench" || name == "--help" || name == "-h") {
@@ -238,7 +239,7 @@ bool ParseArguments(int argc, char** argv, Options* opt, std::string* error) {
             name != "--midi-log" && name != "--midi" && name != "--wav" && name != "--image" &&
             name != "--until-pc" && name != "--trace" && name != "--ram" && name != "--hash-at" &&
             name != "--expect" && name != "--write-ines") {
-            *error = "unknown option '" + name + "' (see --help)";
+            *error = "unknown option '" + InputFile_Shown(name) + "' (see --help)";
             return false;
         }
         if (!takeValue()) return false;
@@ -304,13 +305,13 @@ bool ParseArguments(int argc, char** argv, Options* opt, std::string* error) {
     return true;
 }
 
-// Lines "hash frame=N picture=H midi=H"; '#' starts a comment.
+// Lines "hash frame=N picture=H midi=H"; '#' starts a comment. A line a frame
+// hashed: 16 MB is far more than any replay's.
+constexpr size_t ExpectedMaxBytes = 16u << 20;
 bool LoadExpected(const std::string& path, std::vector<FrameHash>* hashes, std::string* error) {
-    std::ifstream in(path);
-    if (!in) {
-        *error = "cannot read expected hashes " + path + ": " + std::strerror(errno);
-        return false;
-    }
+    std::string text;
+    if (!InputFile_Read("expected hashes", path, ExpectedMaxBytes, &text, error)) return false;
+    std::istringstream in(text);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -320,17 +321,18 @@ bool LoadExpected(const std::string& path, std::vector<FrameHash>* hashes, std::
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         FrameHash h;
         char tail;
-        if (std::sscanf(line.c_str(), " hash frame=%d picture=%" SCNx64 " midi=%" SCNx64 " %c",
+        if (line.find('\0') != std::string::npos ||
+            std::sscanf(line.c_str(), " hash frame=%d picture=%" SCNx64 " midi=%" SCNx64 " %c",
                         &h.Frame, &h.Picture, &h.Midi, &tail) != 3 ||
             h.Frame < 1 || h.Frame > MaxFrames) {
-            *error = path + " line " + std::to_string(number) +
+            *error = InputFile_Shown(path) + " line " + std::to_string(number) +
                      ": expected 'hash frame=N picture=HEX midi=HEX'";
             return false;
         }
         hashes->push_back(h);
     }
     if (hashes->empty()) {
-        *error = path + ": no hashes in it";
+        *error = InputFile_Shown(path) + ": no hashes in it";
         return false;
     }
     return true;
@@ -455,7 +457,7 @@ int Fail(const std::string& message) {
 
 std::FILE* OpenOutput(const std::string& path, std::string* error) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) *error = "cannot write " + path + ": " + std::strerror(errno);
+    if (!f) *error = "cannot write " + InputFile_Shown(path) + ": " + std::strerror(errno);
     return f;
 }
 
@@ -497,7 +499,7 @@ int RunMain(int argc, char** argv) {
         std::error_code ec;
         std::filesystem::create_directories(opt.ShotDir, ec);
         if (ec || !std::filesystem::is_directory(opt.ShotDir))
-            return Fail("--shot-every: cannot make directory " + opt.ShotDir);
+            return Fail("--shot-every: cannot make directory " + InputFile_Shown(opt.ShotDir));
     }
     if (!opt.TracePath.empty()) {
         if (!(Run.Trace = OpenOutput(opt.TracePath, &error))) return Fail(error);

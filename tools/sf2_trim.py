@@ -9,6 +9,8 @@ dropped. Each kept sample is copied with its 46 zero frames of padding, so the
 output plays exactly as the input for those presets.
 """
 
+import os
+import re
 import struct
 import sys
 
@@ -20,8 +22,62 @@ SAMPLE_PAD = 46  # zero frames after each sample, as the format asks
 ROM_SAMPLE = 0x8000
 
 
+# The largest soundfont read: FluidR3 GM is 141 MB.
+MAX_INPUT = 512 << 20
+
+
 class Sf2Error(Exception):
     pass
+
+
+def shown(text):
+    """Text for a one-line message: control characters as \\xNN."""
+    if isinstance(text, bytes):
+        text = text.decode("latin-1")
+    return re.sub(r"[\x00-\x1f\x7f]", lambda m: "\\x%02X" % ord(m.group()), text)
+
+
+def os_message(what, path, error):
+    reason = error.strerror or str(error)
+    if isinstance(error, IsADirectoryError):
+        return "%s is a directory" % shown(path)
+    return "cannot %s %s: %s" % (what, shown(path), reason)
+
+
+def read_input(path):
+    """The whole file, refused before reading when it is larger than MAX_INPUT."""
+    try:
+        with open(path, "rb") as f:
+            info = os.fstat(f.fileno())
+            if os.path.stat.S_ISDIR(info.st_mode):
+                raise Sf2Error("%s is a directory" % shown(path))
+            if info.st_size > MAX_INPUT:
+                raise Sf2Error("%s is %d bytes, more than %d" % (shown(path), info.st_size,
+                                                                  MAX_INPUT))
+            # A device or a pipe tells no size.
+            data = f.read(MAX_INPUT + 1)
+    except OSError as e:
+        raise Sf2Error(os_message("read", path, e))
+    if len(data) > MAX_INPUT:
+        raise Sf2Error("%s is more than %d bytes" % (shown(path), MAX_INPUT))
+    return data
+
+
+def write_output(path, data):
+    """Writes the file whole, or removes what was begun of it."""
+    new = not os.path.lexists(path)
+    try:
+        if os.path.isdir(path):
+            raise Sf2Error("%s is a directory" % shown(path))
+        with open(path, "wb") as f:
+            f.write(data)
+    except OSError as e:
+        if new and os.path.isfile(path):
+            try:
+                os.remove(path)
+            except OSError:
+                pass
+        raise Sf2Error(os_message("write", path, e))
 
 
 def chunks(data, start, end):
@@ -32,7 +88,7 @@ def chunks(data, start, end):
         size = struct.unpack_from("<I", data, pos + 4)[0]
         body = pos + 8
         if body + size > end:
-            raise Sf2Error("chunk %r runs past its list" % cid)
+            raise Sf2Error("chunk %s runs past its list" % shown(repr(cid)))
         yield cid, body, body + size
         pos = body + size + (size & 1)
 
@@ -58,7 +114,7 @@ def read_sf2(data):
         raise Sf2Error("missing smpl chunk")
     pdta = {}
     for cid, body, end in chunks(data, *lists[b"pdta"]):
-        pdta[cid.decode()] = data[body:end]
+        pdta[cid.decode("latin-1")] = data[body:end]
     sizes = {"phdr": PHDR, "pbag": BAG, "pmod": MOD, "pgen": GEN,
              "inst": INST, "ibag": BAG, "imod": MOD, "igen": GEN, "shdr": SHDR}
     tables = {}
@@ -204,27 +260,30 @@ def trim(data, wanted):
 def parse_wanted(args):
     wanted = set()
     for arg in args:
-        bank, sep, program = arg.partition(":")
-        if not sep or not bank.isdigit() or not program.isdigit():
-            raise Sf2Error("expected BANK:PROGRAM, got %r" % arg)
-        wanted.add((int(bank), int(program)))
+        match = re.fullmatch(r"([0-9]{1,5}):([0-9]{1,3})", arg, re.ASCII)
+        if not match or int(match[1]) > 0xFFFF or int(match[2]) > 127:
+            raise Sf2Error("expected BANK:PROGRAM (bank 0-65535, program 0-127), got '%s'" %
+                           shown(arg))
+        wanted.add((int(match[1]), int(match[2])))
     return wanted
 
 
 def main(argv):
     if len(argv) < 4:
-        sys.stderr.write(__doc__)
+        sys.stderr.write("usage: sf2_trim.py IN.sf2 OUT.sf2 BANK:PROGRAM [BANK:PROGRAM ...]\n")
         return 2
     try:
         wanted = parse_wanted(argv[3:])
-        with open(argv[1], "rb") as f:
-            data = f.read()
-        out = trim(data, wanted)
-    except (OSError, Sf2Error, struct.error) as e:
+        out = trim(read_input(argv[1]), wanted)
+        write_output(argv[2], out)
+    except Sf2Error as e:
         sys.stderr.write("sf2_trim: %s\n" % e)
         return 1
-    with open(argv[2], "wb") as f:
-        f.write(out)
+    except (struct.error, IndexError, KeyError, ValueError, MemoryError) as e:
+        # A table whose indices or sizes do not hold together.
+        sys.stderr.write("sf2_trim: %s: malformed soundfont (%s)\n" %
+                         (shown(argv[1]), shown(str(e))))
+        return 1
     return 0
 
 

@@ -18,6 +18,7 @@
 //   a shard never destroys the ship in the frames it cannot be shot;
 //   no enemy jumps across the screen (out at one side, in at the other);
 //   two live popups never overlap.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +32,7 @@
 #include "platform/declares.h"
 #include "platform/double.h"
 #include "shell/blank_background.h"
+#include "tools/input_file.h"
 #include "tools/key_script.h"
 
 namespace {
@@ -76,6 +78,11 @@ int Label(const char* name) {
     auto it = P.Labels.find(name);
     if (it == P.Labels.end()) {
         std::fprintf(stderr, "replay-planner: no label %s\n", name);
+        std::exit(2);
+    }
+    // Every label the pilot reads is an address in the console's 64 KB.
+    if (it->second < 0 || it->second > 0xFFFF) {
+        std::fprintf(stderr, "replay-planner: symbol %s is not an address $0000-$FFFF\n", name);
         std::exit(2);
     }
     return it->second;
@@ -159,7 +166,9 @@ uint16_t PilotKeys() {
         if (t < 0) continue;
         double aim = x + dx * t - 4;
         int score = int(std::abs(aim - shipX)) * 2 - y / 2;
-        if (s == 8) score -= Peek(Label("en_gkills") + i) ? 400 : 150;  // shards first, a pair's second most
+        if (s == 8)
+            score -=
+                Peek(Label("en_gkills") + i) ? 400 : 150;  // shards first, a pair's second most
         if (score < bestScore) bestScore = score, bestAim = aim;
     }
     for (int i = 0; i < enemyCount; ++i)
@@ -344,11 +353,16 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    std::ifstream in(labels);
-    if (!in || P.Frames <= 0) {
+    if (P.Frames <= 0) {
         std::fprintf(stderr, "usage: replay-planner --frames N [--dbg FILE] [--prefix FILE] ...\n");
         return 2;
     }
+    std::string text, error;
+    if (!InputFile_Read("debug file", labels, 64u << 20, &text, &error)) {
+        std::fprintf(stderr, "replay-planner: %s\n", error.c_str());
+        return 2;
+    }
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         // ld65's debug file: sym id=N,name="en_state",...,val=0x39E,...
@@ -356,9 +370,21 @@ int main(int argc, char** argv) {
         size_t n = line.find("name=\""), v = line.find(",val=0x");
         if (n == std::string::npos || v == std::string::npos) continue;
         size_t end = line.find('"', n + 6);
-        P.Labels[line.substr(n + 6, end - n - 6)] = std::stoi(line.substr(v + 7), nullptr, 16);
+        std::string name = line.substr(n + 6, end == std::string::npos ? 0 : end - n - 6);
+        // A value that is no hex number, or too large, is out of range when read.
+        const char* digits = line.c_str() + v + 7;
+        char* after = nullptr;
+        errno = 0;
+        long value = std::strtol(digits, &after, 16);
+        if (errno || after == digits || (*after && *after != ',') || value > 0xFFFFFF) value = -1;
+        P.Labels[name] = static_cast<int>(value);
     }
-    std::string error;
+    // The labels the pilot reads, checked before the game starts.
+    for (const char* name :
+         {"en_state", "en_x", "en_y", "bomb_x", "bomb_y", "bomb_speed", "bomb_frac", "bomb_floor",
+          "sway_speed", "form_dir", "en_gkills", "popup_x", "popup_y", "popup_timer", "entry_rank",
+          "entry_pos", "hs_names"})
+        Label(name);
     if (!prefix.empty() && !KeyScript_Load(prefix.c_str(), &P.Prefix, &error)) {
         std::fprintf(stderr, "replay-planner: %s\n", error.c_str());
         return 2;
