@@ -18,7 +18,7 @@ extern const uint8_t BuiltInPattern[GamePatternSize];
 // 32 KB program image (CartProgramSize 32768), which then fills PrgImage entirely.
 struct CartSource {
     const uint8_t* ProgramData;
-    int32_t ProgramSize;  // 16896 or 32768; copied to the top of PrgImage
+    int32_t ProgramSize;         // 16896 or 32768; copied to the top of PrgImage
     const uint8_t* PatternData;  // 8192 bytes
 };
 extern CartSource GameImage;

@@ -23,7 +23,8 @@ static void Stamp(void) {
     static unsigned long long (*counter)(void), (*frequency)(void);
     if (!counter) {
         counter = (unsigned long long (*)(void))dlsym(RTLD_DEFAULT, "SDL_GetPerformanceCounter");
-        frequency = (unsigned long long (*)(void))dlsym(RTLD_DEFAULT, "SDL_GetPerformanceFrequency");
+        frequency =
+            (unsigned long long (*)(void))dlsym(RTLD_DEFAULT, "SDL_GetPerformanceFrequency");
         if (!counter || !frequency) {
             LogFd = -1;
             return;

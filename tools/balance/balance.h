@@ -32,8 +32,8 @@ struct GameSymbols {
     int32_t ShipY, ShipMinX, ShipMaxX, ShipSpeed, FieldTop, ShotSpeed, ShotStartDy;
     int32_t DiverBombTop, DiverBombBot;
     int32_t BombFloorRam, BombTopRam;  // RAM: the wave's bombing rows; -1: the constants hold
-    int32_t EnShard;              // -1: the game has no shards
-    int32_t EdgeLeft, EdgeRight;  // EdgeLeft -1: divers leave at the sides
+    int32_t EnShard;                   // -1: the game has no shards
+    int32_t EdgeLeft, EdgeRight;       // EdgeLeft -1: divers leave at the sides
     // What kills the ship, as x - ship x and y - ship y ranges (inclusive) of a
     // bomb's and of a diver's top-left corner.
     int32_t BombLeft, BombRight, BombTop, BombBottom;
