@@ -13,7 +13,7 @@ packages=(
     cc65
 )
 # With --tests, also what only the test command needs: GoogleTest, Benchmark,
-# clang for the fuzzer, valgrind for counting instructions, Xvfb and the X tools for the real-window tests, the
+# clang for the fuzzer and clang-format for the format check, valgrind for counting instructions, Xvfb and the X tools for the real-window tests, the
 # package tools and lintian, python3 for the page's soundfont, Debian's chromium
 # and node for the browser tests, and the MinGW-w64 cross compiler with Wine for
 # the Windows build and its tests (.ci/windows.sh), about 1.3 GB: all of which a
@@ -21,7 +21,7 @@ packages=(
 test_packages=(
     git
     libgtest-dev libgmock-dev libbenchmark-dev
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
     # libgl1-mesa-dri: the software OpenGL that the renderer's picture check draws with
     libx11-dev xvfb xdotool x11-utils imagemagick libgl1-mesa-dri
     desktop-file-utils dpkg-dev file lintian
