@@ -6,7 +6,7 @@
 set(QUORIX_WEB_DIR ${CMAKE_BINARY_DIR}/web)
 
 file(GLOB PLATFORM_WEB_SOURCES CONFIGURE_DEPENDS platform/web_*.cpp)
-add_executable(quorix ${PLATFORM_WEB_SOURCES} platform/sdl_artwork.cpp)
+add_executable(quorix shell/web_main.cpp ${PLATFORM_WEB_SOURCES} platform/sdl_artwork.cpp)
 target_include_directories(quorix PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(quorix PRIVATE quorix_core)
 set_target_properties(quorix PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QUORIX_WEB_DIR})

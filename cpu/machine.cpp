@@ -5,6 +5,7 @@
 #include "cpu/m6502.h"
 #include "hardware/nes_hardware.h"
 #include "platform/declares.h"
+#include "platform/facts.h"
 #include "shell/shell_state.h"
 #include "sound/sound_emulation.h"
 
@@ -18,8 +19,6 @@ constexpr int32_t LastScanline = 262;
 constexpr int32_t NmiScanline = 240;
 constexpr int32_t StatusClearScanline = 258;
 constexpr int32_t SecondSoundTick = 131;
-constexpr int32_t FrameCountModulus = 1024;
-constexpr int32_t ShortestFrameMs = 18;
 
 uint32_t LastFrameTime;
 
@@ -31,7 +30,7 @@ void FrameEnd() {
     Input_Poll();
     uint32_t now = timeGetTime();
     int32_t elapsed = static_cast<int32_t>(now - LastFrameTime);
-    if (elapsed < ShortestFrameMs) Sleep(static_cast<uint32_t>(ShortestFrameMs - elapsed));
+    if (elapsed < FramePeriodMs) Sleep(static_cast<uint32_t>(FramePeriodMs - elapsed));
     LastFrameTime = timeGetTime();
     Ppu.PpuStatus = 0;
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/facts.h"
+
 // --- CPU address map and I/O ports (bus.cpp) ---------------------------------
 
 struct BusState {
@@ -88,9 +90,7 @@ inline void Ppu_SetMirroring() {
 
 // --- Background and sprite renderers (background.cpp, sprites.cpp) ------------
 
-constexpr int FrameWidth = 256;
-constexpr int FrameHeight = 240;
-constexpr int FramePixels = FrameWidth * FrameHeight;
+// FrameWidth, FrameHeight and FramePixels: platform/facts.h
 
 struct RenderState {
     uint8_t IndexFrame[FramePixels + FrameWidth];  // one spare row, never drawn

@@ -15,9 +15,10 @@ void Double_HoldKeys(uint16_t keys) {
     Double.Held[VK_RIGHT] = keys & KeyRight;
     Double.Held[VK_CONTROL] = keys & KeyCtrl;
     Double.Held[VK_ESCAPE] = keys & KeyEsc;
-    Double.JoyX = (keys & KeyJoyLeft) ? 0 : (keys & KeyJoyRight) ? 65535 : 32768;
-    Double.JoyY = (keys & KeyJoyUp) ? 0 : (keys & KeyJoyDown) ? 65535 : 32768;
-    Double.JoyButtons = ((keys & KeyJoy1) ? 1u : 0u) | ((keys & KeyJoy2) ? 2u : 0u);
+    ScriptJoystick joystick = ScriptKeys_Joystick(keys);
+    Double.JoyX = joystick.X;
+    Double.JoyY = joystick.Y;
+    Double.JoyButtons = joystick.Buttons;
 }
 
 namespace {

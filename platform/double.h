@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/declares.h"
+#include "platform/facts.h"  // the ScriptKey bits
 
 struct StretchCall {
     int xDest, yDest, destWidth, destHeight;
@@ -76,23 +77,6 @@ struct PlatformDouble {
 };
 
 extern PlatformDouble Double;
-
-// Keys and joystick moves as bits, for key scripts and fuzz inputs.
-enum ScriptKey : uint16_t {
-    KeyF2 = 1 << 0,
-    KeyLeft = 1 << 1,
-    KeyRight = 1 << 2,
-    KeyCtrl = 1 << 3,
-    KeyEsc = 1 << 4,
-    KeyJoyLeft = 1 << 5,
-    KeyJoyRight = 1 << 6,
-    KeyJoyUp = 1 << 7,
-    KeyJoyDown = 1 << 8,
-    KeyJoy1 = 1 << 9,
-    KeyJoy2 = 1 << 10,
-};
-constexpr uint16_t JoystickKeys =
-    KeyJoyLeft | KeyJoyRight | KeyJoyUp | KeyJoyDown | KeyJoy1 | KeyJoy2;
 
 // Holds exactly these keys from now on: the keyboard keys as held, the stick
 // centred unless a direction is given (left before right, up before down).

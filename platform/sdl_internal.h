@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include "platform/facts.h"
+
 struct SdlPlatform {
     SDL_Window* Window = nullptr;
     SDL_Renderer* Renderer = nullptr;
@@ -43,8 +45,8 @@ void SdlVideo_Repaint();
 void SdlVideo_Shutdown();
 
 // Sharp scaling on the processor (platform/sdl_scale.cpp).
-constexpr int ScaleFrameWidth = 256;
-constexpr int ScaleFrameHeight = 240;
+constexpr int ScaleFrameWidth = FrameWidth;
+constexpr int ScaleFrameHeight = FrameHeight;
 constexpr int ScaleMaxSide = 8192;  // the largest output side
 // The whole multiple of the frame that the picture is enlarged to before it is
 // smoothed to width x height: the largest that fits both ways, at least 1.

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "platform/declares.h"
-#include "platform/double.h"  // the ScriptKey bits of the test hook
+#include "platform/facts.h"  // the ScriptKey bits of the test hook
 #include "platform/web_internal.h"
 
 namespace {
@@ -170,16 +170,10 @@ uint32_t joyGetPosEx(uint32_t id, JOYINFOEX* info) {
     if (id != 0) return JOYERR_UNPLUGGED;
     if (!In.Muted) ReadGamepad(info);
     uint16_t keys = In.ScriptKeys;
-    if (keys & KeyJoyLeft)
-        info->dwXpos = 0;
-    else if (keys & KeyJoyRight)
-        info->dwXpos = 65535;
-    if (keys & KeyJoyUp)
-        info->dwYpos = 0;
-    else if (keys & KeyJoyDown)
-        info->dwYpos = 65535;
-    if (keys & KeyJoy1) info->dwButtons |= 1;
-    if (keys & KeyJoy2) info->dwButtons |= 2;
+    ScriptJoystick held = ScriptKeys_Joystick(keys);
+    if (keys & (KeyJoyLeft | KeyJoyRight)) info->dwXpos = held.X;
+    if (keys & (KeyJoyUp | KeyJoyDown)) info->dwYpos = held.Y;
+    info->dwButtons |= held.Buttons;
     info->dwButtonNumber = (info->dwButtons & 1) + ((info->dwButtons >> 1) & 1);
     info->dwZpos = info->dwRpos = info->dwUpos = info->dwVpos = AxisCentre;
     info->dwPOV = 0xFFFF;

@@ -3,9 +3,10 @@
 // as its status byte and two data bytes.
 #include <emscripten.h>
 
-#include "cpu/m6502.h"
 #include "platform/declares.h"
-#include "platform/web_internal.h"
+#include "platform/web_layer.h"
+
+int32_t (*WebTest_Scanline)() = nullptr;
 
 namespace {
 
@@ -43,7 +44,7 @@ uint32_t midiOutShortMsg(uint32_t handle, uint32_t message) {
     if (handle != WebMidiHandle) return MMSYSERR_BADDEVICEID;
     // The frame the message belongs to, counted as the headless runner counts.
     if (Web.TestHooks)
-        WebTest_Midi(Web.WindowTurns, Web.WindowTurns ? Machine.CurrentScanline : 0,
+        WebTest_Midi(Web.WindowTurns, Web.WindowTurns && WebTest_Scanline ? WebTest_Scanline() : 0,
                      static_cast<int>(message));
     WebSound_Send(message & 0xFF, message >> 8 & 0xFF, message >> 16 & 0xFF);
     return MMSYSERR_NOERROR;

@@ -7,12 +7,13 @@
 
 #include "platform/artwork.h"
 #include "platform/declares.h"
+#include "platform/facts.h"
 #include "platform/web_internal.h"
 
 namespace {
 
-constexpr int FrameWidthPx = 256;
-constexpr int FrameHeightPx = 240;
+constexpr int FrameWidthPx = FrameWidth;
+constexpr int FrameHeightPx = FrameHeight;
 
 struct WebPresentState {
     uint32_t Rgba[FrameWidthPx * FrameHeightPx];  // bytes R, G, B, A

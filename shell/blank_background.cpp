@@ -57,7 +57,7 @@ void Form_StartUp() {
     Form.FormTop = 0;
     PlaceWindow();
 
-    for (int i = 0; i <= 30; ++i) Shell.BitValue[i] = static_cast<int32_t>(1u << i);  // 6
+    Shell_FillBitValue();  // 6
 
     Midi_Open();                // 7
     Video_BuildColourTables();  // 8

@@ -12,3 +12,8 @@ struct ShellState {
     bool JoystickPresent;
 };
 extern ShellState Shell;
+
+// Fills Shell.BitValue, as start-up does.
+inline void Shell_FillBitValue() {
+    for (int i = 0; i <= 30; ++i) Shell.BitValue[i] = static_cast<int32_t>(1u << i);
+}

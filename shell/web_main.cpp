@@ -10,12 +10,12 @@
 #include <emscripten/html5.h>
 
 #include "cpu/m6502.h"
-#include "platform/web_internal.h"
+#include "platform/facts.h"
+#include "platform/web_layer.h"
 #include "shell/blank_background.h"
 
 namespace {
 
-constexpr double FramePeriodMs = 18;
 // The test hook's unpaced runs: frames run back to back for this long, then
 // the page gets its turn.
 constexpr double UnpacedSliceMs = 50;
@@ -116,6 +116,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void Web_SetFrameLimit(int frames) {
 
 int main() {
     Web.TestHooks = WebPage_TestHooks() != 0;
+    WebTest_Scanline = [] { return Machine.CurrentScanline; };
     WebPage_ShowBox(InstructionText, WindowTitle);
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "cpu/m6502.h"
 #include "hardware/nes_hardware.h"
+#include "platform/facts.h"
 #include "shell/shell_state.h"
 #include "sound/sound_emulation.h"
 
@@ -17,7 +18,6 @@ constexpr int32_t NoteLengths[32] = {5, 127, 10, 1, 19, 2,  40, 3,  80, 4,  30, 
                                      6, 8,   12, 9, 24, 10, 48, 11, 96, 12, 36, 13, 8, 14, 16, 15};
 
 constexpr int32_t LongestLength = 127;
-constexpr int32_t FrameModulus = 1024;
 
 // Velocity values are sent times 8: a pulse channel's 2..17 gives 16..136.
 constexpr int32_t VelocityScale = 8;
@@ -48,13 +48,13 @@ void Sound_UpdateChannel(int32_t channel, int32_t velocity, int32_t period, int3
     } else if (Bus.NoteRetrigger[n]) {
         Bus.NoteRetrigger[n] = false;
         int32_t length = Sound.LengthTable[lengthIndex & 31];
-        Sound.NoteEndFrame[n] = (Machine.FrameCount + length) & (FrameModulus - 1);
+        Sound.NoteEndFrame[n] = (Machine.FrameCount + length) & (FrameCountModulus - 1);
         Sound_StartNote(n, Sound_PeriodToNote(period), velocity);
     }
 
     // Counted on FrameCount across its wrap; a distance beyond the longest
     // length means the end frame has already gone by.
-    int32_t remaining = (Sound.NoteEndFrame[n] - Machine.FrameCount) & (FrameModulus - 1);
+    int32_t remaining = (Sound.NoteEndFrame[n] - Machine.FrameCount) & (FrameCountModulus - 1);
     if (remaining == 0 || remaining > LongestLength) Sound_ReleaseNote(n);
 }
 

@@ -43,7 +43,7 @@ void PowerOnWithProgram(const std::vector<uint8_t>& program, int32_t at, int32_t
     TestPrg[0x7FFC] = at & 0xFF;
     TestPrg[0x7FFD] = (at >> 8) & 0xFF;
     GameImage = {TestPrg, 32768, TestChr};
-    for (int i = 0; i <= 30; ++i) Shell.BitValue[i] = static_cast<int32_t>(1u << i);
+    Shell_FillBitValue();
     Ppu.FirstWrite = true;
     Cpu_BuildOpcodeTable();
     Video_BuildColourTables();

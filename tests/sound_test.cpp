@@ -35,7 +35,7 @@ struct Tick {
 // Power-on state with the device open and the instruments selected.
 void StartSound() {
     ResetAllModules();
-    for (int i = 0; i <= 30; ++i) Shell.BitValue[i] = static_cast<int32_t>(1u << i);
+    Shell_FillBitValue();
     Midi_Open();
     Sound_Init();
     Double.MidiMessages.clear();

@@ -60,7 +60,7 @@ TEST(Synth, PulseNotesSoundAtTheirPitch) {
         GTEST_SKIP() << "no General MIDI soundfont installed (package fluid-soundfont-gm)";
 
     ResetAllModules();
-    for (int i = 0; i <= 30; ++i) Shell.BitValue[i] = static_cast<int32_t>(1u << i);
+    Shell_FillBitValue();
     Sent.clear();
     Now = 0;
     Double.MidiHook = RecordTimed;

@@ -64,7 +64,7 @@ void PowerOnAt(int32_t origin) {
     Render = {};
     Double_Reset();
     Double.RecordCalls = false;
-    for (int i = 0; i <= 30; ++i) Shell.BitValue[i] = static_cast<int32_t>(1u << i);
+    Shell_FillBitValue();
     Cpu_BuildOpcodeTable();
     Ppu_BuildPatternDecode();
     Video_BuildColourTables();

@@ -36,7 +36,7 @@ uint8_t NextNoise() {
 
 void BuildBusyFrame(uint8_t mask) {
     Double.RecordCalls = false;
-    for (int i = 0; i <= 30; ++i) Shell.BitValue[i] = static_cast<int32_t>(1u << i);
+    Shell_FillBitValue();
     Video_SetPictureArea(683, 698, &Form.FrameBitmapInfo);  // a 1024 x 768 screen's
     Video_BuildColourTables();
     Ppu_BuildPatternDecode();

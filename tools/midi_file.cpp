@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/facts.h"
+
 namespace {
 
 constexpr int32_t ScanlinesPerFrame = 263;
-constexpr double SecondsPerFrame = 0.018;
-constexpr uint32_t MicrosecondsPerQuarter = 18000;
+constexpr double SecondsPerFrame = FramePeriodSeconds;
+constexpr uint32_t MicrosecondsPerQuarter = FramePeriodMs * 1000;  // a quarter note a frame
 
 int64_t Tick(const LoggedMidiMessage& m) {
     if (m.Frame <= 0) return 0;

@@ -541,7 +541,7 @@ int RunMain(int argc, char** argv) {
         timed.reserve(Run.MidiMessages.size());
         for (const LoggedMidiMessage& m : Run.MidiMessages)
             timed.push_back({Midi_MessageSeconds(m), m.Message});
-        double total = Run.Frame * 0.018 + 1.0;  // a second for the last notes to fade
+        double total = Run.Frame * FramePeriodSeconds + 1.0;  // a second for the last notes to fade
         if (!Synth_RenderWav(timed, total, opt.WavPath.c_str(), &error))
             return Fail("--wav: " + error);
     }

@@ -9,14 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/facts.h"
+
 #ifndef QUORIX_GAME_DBG
 #define QUORIX_GAME_DBG "game/game.dbg"
 #endif
 
 namespace balance {
 
-constexpr double SecondsPerFrame = 0.018;
-constexpr int32_t FramesPerMinute = 3333;  // 60 / 0.018
+constexpr double SecondsPerFrame = FramePeriodSeconds;
+constexpr int32_t FramesPerMinute = 60000 / FramePeriodMs;
 constexpr int MaxWaves = 100;
 constexpr int MaxJobs = 2;
 

@@ -15,7 +15,7 @@ bool ParseLevel(const std::string& text, Skill* level) {
     int ms = 0;
     while (i < text.size() && text[i] >= '0' && text[i] <= '9' && ms < 100000)
         ms = ms * 10 + (text[i++] - '0');
-    if (i == 0 || ms < 18) return false;
+    if (i == 0 || ms < FramePeriodMs) return false;
     level->DelayMs = ms;
     level->Sloppy = level->Anticipate = false;
     for (; i < text.size(); ++i) {

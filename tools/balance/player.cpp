@@ -289,7 +289,7 @@ void BuildHeadings() {
 void StartPlayer(const Skill& level, int32_t seed) {
     P = Player{};
     P.Level = level;
-    P.Delay = std::max(1, static_cast<int>(std::lround(level.DelayMs / 18.0)));
+    P.Delay = std::max(1, static_cast<int>(std::lround(level.DelayMs / double(FramePeriodMs))));
     P.R.State = 0x9E3779B97F4A7C15ull * static_cast<uint64_t>(seed + 1) + 12345;
     P.Target = -1;
     Horizon = level.Anticipate ? PlanFrames : PlanFramesBlind;
