@@ -5,7 +5,8 @@
 function(quorix_unit_suite_extras target)
     target_compile_definitions(${target} PRIVATE QUORIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     add_library(quorix_sprites_plain OBJECT ${PROJECT_SOURCE_DIR}/hardware/sprites.cpp)
-    target_include_directories(quorix_sprites_plain PRIVATE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(quorix_sprites_plain PRIVATE quorix_hardware_headers
+                          quorix_declares_headers)
     target_compile_options(quorix_sprites_plain PRIVATE -U__SSE2__)
     target_compile_definitions(quorix_sprites_plain PRIVATE Ppu_DrawSprites=Ppu_DrawSpritesPlain)
     target_sources(${target} PRIVATE $<TARGET_OBJECTS:quorix_sprites_plain>)

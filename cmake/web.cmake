@@ -5,10 +5,16 @@
 # tests, tools, SDL or FluidSynth here.
 set(QUORIX_WEB_DIR ${CMAKE_BINARY_DIR}/web)
 
+# The layer is an object library: its files hold functions only the page calls
+# (EMSCRIPTEN_KEEPALIVE), which an archive member nobody references would lose.
 file(GLOB PLATFORM_WEB_SOURCES CONFIGURE_DEPENDS platform/web_*.cpp)
-add_executable(quorix shell/web_main.cpp ${PLATFORM_WEB_SOURCES} platform/sdl_artwork.cpp)
-target_include_directories(quorix PRIVATE ${PROJECT_SOURCE_DIR})
-target_link_libraries(quorix PRIVATE quorix_core)
+add_library(quorix_platform_web OBJECT ${PLATFORM_WEB_SOURCES})
+quorix_layer(quorix_platform_web platform/web_layer.h platform/web_internal.h)
+target_link_libraries(quorix_platform_web PUBLIC quorix_declares_headers quorix_artwork)
+# The page's entry point, beside the desktop's in shell/.
+add_executable(quorix shell/web_main.cpp)
+target_link_libraries(quorix PRIVATE quorix_shell_headers quorix_cpu_headers quorix_core
+                      quorix_platform_web)
 set_target_properties(quorix PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QUORIX_WEB_DIR})
 # A fixed memory (the machine allocates nothing while it runs), the browser
 # alone as the environment, and no exit: the animation frames keep it going.

@@ -18,20 +18,23 @@ set_source_files_properties(platform/win32_resources.rc PROPERTIES OBJECT_DEPEND
 # The platform layer over Win32: user32, gdi32 and the multimedia library. The
 # window's artwork is plain data shared with the SDL layer.
 file(GLOB PLATFORM_WIN32_SOURCES CONFIGURE_DEPENDS platform/win32_*.cpp)
-add_library(quorix_platform_win32 STATIC ${PLATFORM_WIN32_SOURCES} platform/sdl_artwork.cpp)
-target_include_directories(quorix_platform_win32 PUBLIC ${PROJECT_SOURCE_DIR})
+add_library(quorix_platform_win32 STATIC ${PLATFORM_WIN32_SOURCES})
+quorix_layer(quorix_platform_win32 platform/win32_internal.h platform/win32_layer.h)
+target_link_libraries(quorix_platform_win32 PUBLIC quorix_declares_headers quorix_artwork)
 target_compile_definitions(quorix_platform_win32 PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX)
 target_link_libraries(quorix_platform_win32 PUBLIC user32 gdi32 winmm)
 
 add_executable(quorix WIN32 shell/main.cpp platform/win32_resources.rc)
 target_include_directories(quorix PRIVATE ${CMAKE_BINARY_DIR})
-target_link_libraries(quorix PRIVATE quorix_core quorix_platform_win32)
+target_link_libraries(quorix PRIVATE quorix_shell_headers quorix_declares_headers quorix_core
+                      quorix_platform_win32)
 
 # The recording double and the core's unit suite, with GoogleTest built from
 # the sources Debian ships (libgtest-dev). The offline synthesiser's test needs
 # FluidSynth and stays on Linux.
 add_library(quorix_platform_double STATIC platform/double.cpp)
-target_include_directories(quorix_platform_double PUBLIC ${PROJECT_SOURCE_DIR})
+quorix_layer(quorix_platform_double platform/double.h)
+target_link_libraries(quorix_platform_double PUBLIC quorix_declares_headers)
 
 set(QUORIX_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources")
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
@@ -41,6 +44,7 @@ add_subdirectory(${QUORIX_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_F
 file(GLOB WIN32_TEST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*_test.cpp)
 list(REMOVE_ITEM WIN32_TEST_SOURCES ${PROJECT_SOURCE_DIR}/tests/synth_test.cpp)
 add_executable(quorix_tests ${WIN32_TEST_SOURCES} tests/power_on.cpp)
+target_include_directories(quorix_tests PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(quorix_tests PRIVATE quorix_core quorix_platform_double gtest_main)
 include(${PROJECT_SOURCE_DIR}/cmake/unit_tests.cmake)
 quorix_unit_suite_extras(quorix_tests)

@@ -10,7 +10,7 @@ pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
 # Draws the window icon as PNG files; it runs at build time on the build machine.
 add_executable(quorix_icon_png ${CMAKE_CURRENT_LIST_DIR}/icon_png.cpp
                                ${PROJECT_SOURCE_DIR}/platform/sdl_artwork.cpp)
-target_include_directories(quorix_icon_png PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(quorix_icon_png PRIVATE quorix_artwork_headers)
 target_link_libraries(quorix_icon_png PRIVATE PkgConfig::LIBPNG)
 
 set(QUORIX_ICON_SIZES 16 32 48 64 128 256)
