@@ -48,27 +48,6 @@ constexpr int ExitMismatch = 1;
 constexpr int ExitBadInput = 2;
 constexpr int ExitNotAtPc = 3;
 
-const char* const Usage =
-    "usage: quorix-run [options]\n"
-    "  --frames N              run N frames (default: the last frame another option\n"
-    "                          names, else 600)\n"
-    "  --input FILE            key script: lines 'FRAME KEY...' or 'FRAME none'; keys F2 Left\n"
-    "                          Right Ctrl Esc JoyLeft JoyRight JoyUp JoyDown Joy1 Joy2\n"
-    "  --shot FRAME=FILE.png   the presented frame as a PNG (repeatable)\n"
-    "  --shot-every K=DIR      every K-th frame as DIR/frame_NNNNNN.png\n"
-    "  --midi-log FILE         one line per MIDI message: frame scanline bytes\n"
-    "  --midi FILE.mid         the MIDI messages as a Standard MIDI File (18 ms a frame)\n"
-    "  --wav FILE.wav          the MIDI messages rendered through FluidSynth\n"
-    "  --image FILE            another cartridge: 25088-byte image or iNES mapper 0\n"
-    "  --until-pc ADDR|any     stop when the processor jumps to itself (at ADDR)\n"
-    "  --trace FILE            one line per instruction\n"
-    "  --ram ADDR[:LEN]        hex dump at the end (ADDR and LEN in hex; repeatable)\n"
-    "  --hash-at FRAME         print the picture and MIDI hashes of that frame (repeatable)\n"
-    "  --expect FILE           compare with hashes recorded by --hash-at; exit 1 on a mismatch\n"
-    "  --bench                 print 'frames=N seconds=S fps=F' as the last line\n"
-    "  --write-ines FILE       write the cartridge as an iNES file and exit\n"
-    "exit status: 0 done, 1 replay mismatch, 2 bad input, 3 not stopped at --until-pc ADDR\n";
-
 struct Shot {
     int32_t Frame;
     std::string Path;
@@ -200,107 +179,180 @@ bool SplitAt(const std::string& text, char sep, std::string* left, std::string* 
     return true;
 }
 
+// --- The options ------------------------------------------------------------------
+
+// An option: its name, its value's form (nullptr: none), its help (lines
+// after the first are indented under it) and what takes its value: false with
+// the reason in *why when the value does not do.
+struct OptionSpec {
+    const char* Name;
+    const char* Value;
+    const char* Help;
+    bool (*Take)(const std::string& value, Options* opt, const char** why);
+};
+
+const OptionSpec OptionTable[] = {
+    {"--frames", "N", "run N frames (default: the last frame another option\nnames, else 600)",
+     [](const std::string& v, Options* opt, const char** why) {
+         *why = "expected a frame count from 1 to 100000000";
+         return ParseDecimal(v, 1, MaxFrames, &opt->Frames);
+     }},
+    {"--input", "FILE",
+     "key script: lines 'FRAME KEY...' or 'FRAME none'; keys F2 Left\nRight Ctrl Esc JoyLeft "
+     "JoyRight JoyUp JoyDown Joy1 Joy2",
+     [](const std::string& v, Options* opt, const char**) {
+         opt->InputPath = v;
+         return true;
+     }},
+    {"--shot", "FRAME=FILE.png", "the presented frame as a PNG (repeatable)",
+     [](const std::string& v, Options* opt, const char** why) {
+         Shot shot;
+         std::string left, right;
+         *why = "expected FRAME=FILE.png";
+         if (!SplitAt(v, '=', &left, &right) || right.empty()) return false;
+         *why = "expected a frame number from 1 (frames count from 1)";
+         if (!ParseDecimal(left, 1, MaxFrames, &shot.Frame)) return false;
+         shot.Path = right;
+         opt->Shots.push_back(shot);
+         return true;
+     }},
+    {"--shot-every", "K=DIR", "every K-th frame as DIR/frame_NNNNNN.png",
+     [](const std::string& v, Options* opt, const char** why) {
+         std::string left, right;
+         *why = "expected K=DIR";
+         if (!SplitAt(v, '=', &left, &right) || right.empty()) return false;
+         *why = "expected a frame interval of at least 1";
+         if (!ParseDecimal(left, 1, MaxFrames, &opt->ShotEvery)) return false;
+         opt->ShotDir = right;
+         return true;
+     }},
+    {"--midi-log", "FILE", "one line per MIDI message: frame scanline bytes",
+     [](const std::string& v, Options* opt, const char**) {
+         opt->MidiLogPath = v;
+         return true;
+     }},
+    {"--midi", "FILE.mid", "the MIDI messages as a Standard MIDI File (18 ms a frame)",
+     [](const std::string& v, Options* opt, const char**) {
+         opt->MidiPath = v;
+         return true;
+     }},
+    {"--wav", "FILE.wav", "the MIDI messages rendered through FluidSynth",
+     [](const std::string& v, Options* opt, const char**) {
+         opt->WavPath = v;
+         return true;
+     }},
+    {"--image", "FILE", "another cartridge: 25088-byte image or iNES mapper 0",
+     [](const std::string& v, Options* opt, const char**) {
+         opt->ImagePath = v;
+         return true;
+     }},
+    {"--until-pc", "ADDR|any", "stop when the processor jumps to itself (at ADDR)",
+     [](const std::string& v, Options* opt, const char** why) {
+         opt->UntilPc = true;
+         opt->UntilAddress = -1;
+         *why = "expected a hex address $0000-$FFFF or 'any'";
+         return v == "any" || ParseHex(v, 0, 0xFFFF, &opt->UntilAddress);
+     }},
+    {"--trace", "FILE", "one line per instruction",
+     [](const std::string& v, Options* opt, const char**) {
+         opt->TracePath = v;
+         return true;
+     }},
+    {"--ram", "ADDR[:LEN]", "hex dump at the end (ADDR and LEN in hex; repeatable)",
+     [](const std::string& v, Options* opt, const char** why) {
+         RamRange range = {0, 1};
+         std::string address = v, left, right;
+         if (SplitAt(v, ':', &left, &right)) {
+             address = left;
+             *why = "expected a hex length from 1 to 10000";
+             if (!ParseHex(right, 1, 0x10000, &range.Length)) return false;
+         }
+         *why = "expected a hex address $0000-$FFFF";
+         if (!ParseHex(address, 0, 0xFFFF, &range.Address)) return false;
+         *why = "runs past $FFFF";
+         if (range.Address + range.Length > 0x10000) return false;
+         opt->Ram.push_back(range);
+         return true;
+     }},
+    {"--hash-at", "FRAME", "print the picture and MIDI hashes of that frame (repeatable)",
+     [](const std::string& v, Options* opt, const char** why) {
+         int32_t frame;
+         *why = "expected a frame number from 1";
+         if (!ParseDecimal(v, 1, MaxFrames, &frame)) return false;
+         opt->HashAt.push_back(frame);
+         return true;
+     }},
+    {"--expect", "FILE", "compare with hashes recorded by --hash-at; exit 1 on a mismatch",
+     [](const std::string& v, Options* opt, const char**) {
+         opt->ExpectPath = v;
+         return true;
+     }},
+    {"--bench", nullptr, "print 'frames=N seconds=S fps=F' as the last line",
+     [](const std::string&, Options* opt, const char**) {
+         opt->Bench = true;
+         return true;
+     }},
+    {"--write-ines", "FILE", "write the cartridge as an iNES file and exit",
+     [](const std::string& v, Options* opt, const char**) {
+         opt->WriteInesPath = v;
+         return true;
+     }},
+};
+
+void PrintUsage() {
+    constexpr size_t HelpColumn = 26;
+    std::string text = "usage: quorix-run [options]\n";
+    for (const OptionSpec& o : OptionTable) {
+        std::string head = std::string("  ") + o.Name + (o.Value ? std::string(" ") + o.Value : "");
+        head.resize(std::max(head.size() + 1, HelpColumn), ' ');
+        std::string help = o.Help;
+        for (size_t at = 0; (at = help.find('\n', at)) != std::string::npos; at += HelpColumn + 1)
+            help.insert(at + 1, HelpColumn, ' ');
+        text += head + help + "\n";
+    }
+    text +=
+        "exit status: 0 done, 1 replay mismatch, 2 bad input, 3 not stopped at --until-pc ADDR\n";
+    std::fputs(text.c_str(), stdout);
+}
+
 bool ParseArguments(int argc, char** argv, Options* opt, std::string* error) {
     for (int i = 1; i < argc; ++i) {
-        std::string name = argv[i];
-        std::string value;
+        std::string name = argv[i], value;
         bool inlineValue = false;
-        if (name.rfind("--", 0) == 0 && name.find('=') != std::string::npos) {
-            // --option=value
-            size_t eq = name.find('=');
+        size_t eq = name.find('=');
+        if (name.rfind("--", 0) == 0 && eq != std::string::npos) {  // --option=value
             value = name.substr(eq + 1);
             name.resize(eq);
             inlineValue = true;
         }
-        auto takeValue = [&]() {
-            if (inlineValue) return true;
+        auto bad = [&](const char* why) {
+            *error = InputFile_Shown(name) + " '" + InputFile_Shown(value) + "': " + why;
+            return false;
+        };
+        if (name == "--help" || name == "-h") {
+            if (inlineValue) return bad("takes no value");
+            PrintUsage();
+            std::exit(ExitOk);
+        }
+        const OptionSpec* spec = nullptr;
+        for (const OptionSpec& o : OptionTable)
+            if (name == o.Name) spec = &o;
+        if (!spec) {
+            *error = "unknown option '" + InputFile_Shown(name) + "' (see --help)";
+            return false;
+        }
+        if (!spec->Value) {
+            if (inlineValue) return bad("takes no value");
+        } else if (!inlineValue) {
             if (i + 1 >= argc) {
                 *error = InputFile_Shown(name) + ": missing value";
                 return false;
             }
             value = argv[++i];
-            return true;
-        };
-        auto bad = [&](const char* why) {
-            *error = InputFile_Shown(name) + " '" + InputFile_Shown(value) + "': " + why;
-            return false;
-        };
-        if (name == "--bench" || name == "--help" || name == "-h") {
-            if (inlineValue) return bad("takes no value");
-            if (name == "--bench")
-                opt->Bench = true;
-            else {
-                std::fputs(Usage, stdout);
-                std::exit(ExitOk);
-            }
-            continue;
         }
-        if (name != "--frames" && name != "--input" && name != "--shot" && name != "--shot-every" &&
-            name != "--midi-log" && name != "--midi" && name != "--wav" && name != "--image" &&
-            name != "--until-pc" && name != "--trace" && name != "--ram" && name != "--hash-at" &&
-            name != "--expect" && name != "--write-ines") {
-            *error = "unknown option '" + InputFile_Shown(name) + "' (see --help)";
-            return false;
-        }
-        if (!takeValue()) return false;
-        if (value.empty()) return bad("empty value");
-        std::string left, right;
-        if (name == "--frames") {
-            if (!ParseDecimal(value, 1, MaxFrames, &opt->Frames))
-                return bad("expected a frame count from 1 to 100000000");
-        } else if (name == "--input") {
-            opt->InputPath = value;
-        } else if (name == "--shot") {
-            Shot shot;
-            if (!SplitAt(value, '=', &left, &right) || right.empty())
-                return bad("expected FRAME=FILE.png");
-            if (!ParseDecimal(left, 1, MaxFrames, &shot.Frame))
-                return bad("expected a frame number from 1 (frames count from 1)");
-            shot.Path = right;
-            opt->Shots.push_back(shot);
-        } else if (name == "--shot-every") {
-            if (!SplitAt(value, '=', &left, &right) || right.empty()) return bad("expected K=DIR");
-            if (!ParseDecimal(left, 1, MaxFrames, &opt->ShotEvery))
-                return bad("expected a frame interval of at least 1");
-            opt->ShotDir = right;
-        } else if (name == "--midi-log") {
-            opt->MidiLogPath = value;
-        } else if (name == "--midi") {
-            opt->MidiPath = value;
-        } else if (name == "--wav") {
-            opt->WavPath = value;
-        } else if (name == "--image") {
-            opt->ImagePath = value;
-        } else if (name == "--until-pc") {
-            opt->UntilPc = true;
-            if (value == "any")
-                opt->UntilAddress = -1;
-            else if (!ParseHex(value, 0, 0xFFFF, &opt->UntilAddress))
-                return bad("expected a hex address $0000-$FFFF or 'any'");
-        } else if (name == "--trace") {
-            opt->TracePath = value;
-        } else if (name == "--ram") {
-            RamRange range = {0, 1};
-            std::string address = value;
-            if (SplitAt(value, ':', &left, &right)) {
-                address = left;
-                if (!ParseHex(right, 1, 0x10000, &range.Length))
-                    return bad("expected a hex length from 1 to 10000");
-            }
-            if (!ParseHex(address, 0, 0xFFFF, &range.Address))
-                return bad("expected a hex address $0000-$FFFF");
-            if (range.Address + range.Length > 0x10000) return bad("runs past $FFFF");
-            opt->Ram.push_back(range);
-        } else if (name == "--hash-at") {
-            int32_t frame;
-            if (!ParseDecimal(value, 1, MaxFrames, &frame))
-                return bad("expected a frame number from 1");
-            opt->HashAt.push_back(frame);
-        } else if (name == "--expect") {
-            opt->ExpectPath = value;
-        } else if (name == "--write-ines") {
-            opt->WriteInesPath = value;
-        }
+        if (spec->Value && value.empty()) return bad("empty value");
+        const char* why = "";
+        if (!spec->Take(value, opt, &why)) return bad(why);
     }
     return true;
 }
@@ -461,53 +513,68 @@ std::FILE* OpenOutput(const std::string& path, std::string* error) {
     return f;
 }
 
-int RunMain(int argc, char** argv) {
-    Options& opt = Run.Opt;
-    std::string error;
-    if (!ParseArguments(argc, argv, &opt, &error)) return Fail(error);
-    if (!opt.ImagePath.empty() && !CartFile_Load(opt.ImagePath.c_str(), &error)) return Fail(error);
-    if (!opt.WriteInesPath.empty()) {
-        if (!CartFile_WriteInes(opt.WriteInesPath.c_str(), &error)) return Fail(error);
-        return ExitOk;
-    }
-    if (!opt.InputPath.empty() && !KeyScript_Load(opt.InputPath.c_str(), &Run.Script, &error))
-        return Fail(error);
-    if (!opt.ExpectPath.empty() && !LoadExpected(opt.ExpectPath, &Run.Expected, &error))
-        return Fail(error);
+// --- The run's steps ------------------------------------------------------------------
 
-    // How long the run lasts.
+// The image, the key script and the expected hashes.
+bool LoadInputs(std::string* error) {
+    const Options& opt = Run.Opt;
+    if (!opt.ImagePath.empty() && !CartFile_Load(opt.ImagePath.c_str(), error)) return false;
+    if (!opt.InputPath.empty() && !KeyScript_Load(opt.InputPath.c_str(), &Run.Script, error))
+        return false;
+    if (!opt.ExpectPath.empty() && !LoadExpected(opt.ExpectPath, &Run.Expected, error))
+        return false;
+    return true;
+}
+
+// How long the run lasts: --frames, else the last frame another option names.
+bool ChooseLastFrame(std::string* error) {
+    const Options& opt = Run.Opt;
     int32_t named = 0;
     for (const Shot& s : opt.Shots) named = std::max(named, s.Frame);
     for (int32_t f : opt.HashAt) named = std::max(named, f);
     for (const FrameHash& h : Run.Expected) named = std::max(named, h.Frame);
-    if (opt.Frames) {
-        if (named > opt.Frames)
-            return Fail("a shot or hash names frame " + std::to_string(named) +
-                        ", after the last frame " + std::to_string(opt.Frames));
-        Run.LastFrame = opt.Frames;
-    } else {
+    if (!opt.Frames) {
         Run.LastFrame = named ? named : DefaultFrames;
+        return true;
     }
+    if (named > opt.Frames) {
+        *error = "a shot or hash names frame " + std::to_string(named) + ", after the last frame " +
+                 std::to_string(opt.Frames);
+        return false;
+    }
+    Run.LastFrame = opt.Frames;
+    return true;
+}
 
+// The outputs written while the machine runs, and the hooks that write them.
+bool OpenOutputs(std::string* error) {
+    const Options& opt = Run.Opt;
 #ifdef QUORIX_HAVE_SYNTH
-    if (!opt.WavPath.empty() && Synth_FindSoundfont().empty())
-        return Fail("--wav: no General MIDI soundfont found (install fluid-soundfont-gm)");
+    if (!opt.WavPath.empty() && Synth_FindSoundfont().empty()) {
+        *error = "--wav: no General MIDI soundfont found (install fluid-soundfont-gm)";
+        return false;
+    }
 #else
-    if (!opt.WavPath.empty()) return Fail("--wav: this build has no FluidSynth renderer");
+    if (!opt.WavPath.empty()) {
+        *error = "--wav: this build has no FluidSynth renderer";
+        return false;
+    }
 #endif
     if (!opt.ShotDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(opt.ShotDir, ec);
-        if (ec || !std::filesystem::is_directory(opt.ShotDir))
-            return Fail("--shot-every: cannot make directory " + InputFile_Shown(opt.ShotDir));
+        if (ec || !std::filesystem::is_directory(opt.ShotDir)) {
+            *error = "--shot-every: cannot make directory " + InputFile_Shown(opt.ShotDir);
+            return false;
+        }
     }
     if (!opt.TracePath.empty()) {
-        if (!(Run.Trace = OpenOutput(opt.TracePath, &error))) return Fail(error);
+        if (!(Run.Trace = OpenOutput(opt.TracePath, error))) return false;
         static char traceBuffer[1 << 20];
         std::setvbuf(Run.Trace, traceBuffer, _IOFBF, sizeof traceBuffer);
     }
-    if (!opt.MidiLogPath.empty() && !(Run.MidiLog = OpenOutput(opt.MidiLogPath, &error)))
-        return Fail(error);
+    if (!opt.MidiLogPath.empty() && !(Run.MidiLog = OpenOutput(opt.MidiLogPath, error)))
+        return false;
     Run.KeepMidi = !opt.MidiPath.empty() || !opt.WavPath.empty();
     Run.MidiHash = FnvOffset;
     Run.LastPc = -1;
@@ -517,24 +584,45 @@ int RunMain(int argc, char** argv) {
     Double.FrameHook = OnWindowTurn;
     Double.MidiHook = OnMidiMessage;
     if (Run.Trace || opt.UntilPc) Cpu_TraceHook = OnInstruction;
+    return true;
+}
 
+struct RunTimes {
+    double Seconds;
+    double CpuSeconds;
+};
+
+// Start-up, then frames until the last one, a stop or the game's own end.
+RunTimes RunMachine() {
     auto started = std::chrono::steady_clock::now();
     std::clock_t cpuStarted = std::clock();
     Form_StartUp();
     Machine_StartClock();
     while (Shell.EmulationRunning && !Run.Stopped && Run.Frame < Run.LastFrame) Machine_RunFrame();
-    double cpuSeconds = static_cast<double>(std::clock() - cpuStarted) / CLOCKS_PER_SEC;
-    double seconds =
+    RunTimes times;
+    times.CpuSeconds = static_cast<double>(std::clock() - cpuStarted) / CLOCKS_PER_SEC;
+    times.Seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     Cpu_TraceHook = nullptr;
+    return times;
+}
 
+// The trace and the MIDI log closed, the Standard MIDI File and the WAV written.
+bool FinishOutputs(std::string* error) {
+    const Options& opt = Run.Opt;
     bool failed = false;
     if (Run.Trace && std::fclose(Run.Trace) != 0) failed = true;
     if (Run.MidiLog && std::fclose(Run.MidiLog) != 0) failed = true;
-    if (failed) return Fail("cannot finish writing the trace or the MIDI log");
-    if (!Run.Error.empty()) return Fail(Run.Error);
-    if (!opt.MidiPath.empty() && !MidiFile_Write(opt.MidiPath.c_str(), Run.MidiMessages, &error))
-        return Fail(error);
+    if (failed) {
+        *error = "cannot finish writing the trace or the MIDI log";
+        return false;
+    }
+    if (!Run.Error.empty()) {
+        *error = Run.Error;
+        return false;
+    }
+    if (!opt.MidiPath.empty() && !MidiFile_Write(opt.MidiPath.c_str(), Run.MidiMessages, error))
+        return false;
 #ifdef QUORIX_HAVE_SYNTH
     if (!opt.WavPath.empty()) {
         std::vector<TimedMidiMessage> timed;
@@ -542,61 +630,80 @@ int RunMain(int argc, char** argv) {
         for (const LoggedMidiMessage& m : Run.MidiMessages)
             timed.push_back({Midi_MessageSeconds(m), m.Message});
         double total = Run.Frame * FramePeriodSeconds + 1.0;  // a second for the last notes to fade
-        if (!Synth_RenderWav(timed, total, opt.WavPath.c_str(), &error))
-            return Fail("--wav: " + error);
+        if (!Synth_RenderWav(timed, total, opt.WavPath.c_str(), error)) {
+            *error = "--wav: " + *error;
+            return false;
+        }
     }
 #endif
+    return true;
+}
 
+// --until-pc's line; false when the run did not stop where it was asked to.
+bool ReportUntilPc() {
+    const Options& opt = Run.Opt;
+    bool atAddress = Run.Trapped && (opt.UntilAddress < 0 || Run.TrapPc == opt.UntilAddress);
+    if (Run.Trapped)
+        std::printf("until-pc: trapped at $%04X in frame %d%s\n", Run.TrapPc, Run.TrapFrame,
+                    atAddress ? "" : " (not the address asked for)");
+    else
+        std::printf("until-pc: no trap within %d frames; PC=$%04X\n", Run.Frame,
+                    Cpu.RegPC & 0xFFFF);
+    return atAddress;
+}
+
+// The hashes seen against the expected ones; false on any difference.
+bool CompareReplay() {
+    int mismatches = 0;
+    for (const FrameHash& want : Run.Expected) {
+        const FrameHash* got = nullptr;
+        for (const FrameHash& h : Run.Seen)
+            if (h.Frame == want.Frame) got = &h;
+        if (!got) {
+            std::printf("replay: frame %d was not reached (the run ended at frame %d)\n",
+                        want.Frame, Run.Frame);
+            ++mismatches;
+            continue;
+        }
+        if (got->Picture != want.Picture || got->Midi != want.Midi) {
+            std::printf("replay: frame %d differs\n  expected %s\n  got      %s\n", want.Frame,
+                        FormatHash(want).c_str(), FormatHash(*got).c_str());
+            ++mismatches;
+        }
+    }
+    if (mismatches)
+        std::printf("replay: %d of %zu frames differ\n", mismatches, Run.Expected.size());
+    else
+        std::printf("replay: %zu frames match\n", Run.Expected.size());
+    return mismatches == 0;
+}
+
+int RunMain(int argc, char** argv) {
+    const Options& opt = Run.Opt;
+    std::string error;
+    if (!ParseArguments(argc, argv, &Run.Opt, &error)) return Fail(error);
+    if (!opt.WriteInesPath.empty()) {
+        if (!opt.ImagePath.empty() && !CartFile_Load(opt.ImagePath.c_str(), &error))
+            return Fail(error);
+        return CartFile_WriteInes(opt.WriteInesPath.c_str(), &error) ? ExitOk : Fail(error);
+    }
+    if (!LoadInputs(&error) || !ChooseLastFrame(&error) || !OpenOutputs(&error)) return Fail(error);
+    RunTimes times = RunMachine();
+    if (!FinishOutputs(&error)) return Fail(error);
     if (Double.UnloadRan)
         std::fprintf(stderr, "quorix-run: the game closed its window at frame %d\n", Run.Frame);
 
     int status = ExitOk;
-    if (opt.UntilPc) {
-        bool atAddress = Run.Trapped && (opt.UntilAddress < 0 || Run.TrapPc == opt.UntilAddress);
-        if (Run.Trapped)
-            std::printf("until-pc: trapped at $%04X in frame %d%s\n", Run.TrapPc, Run.TrapFrame,
-                        atAddress ? "" : " (not the address asked for)");
-        else
-            std::printf("until-pc: no trap within %d frames; PC=$%04X\n", Run.Frame,
-                        Cpu.RegPC & 0xFFFF);
-        if (!atAddress) status = ExitNotAtPc;
-    }
-
-    if (!Run.Expected.empty()) {
-        int mismatches = 0;
-        for (const FrameHash& want : Run.Expected) {
-            const FrameHash* got = nullptr;
-            for (const FrameHash& h : Run.Seen)
-                if (h.Frame == want.Frame) got = &h;
-            if (!got) {
-                std::printf("replay: frame %d was not reached (the run ended at frame %d)\n",
-                            want.Frame, Run.Frame);
-                ++mismatches;
-                continue;
-            }
-            if (got->Picture != want.Picture || got->Midi != want.Midi) {
-                std::printf("replay: frame %d differs\n  expected %s\n  got      %s\n", want.Frame,
-                            FormatHash(want).c_str(), FormatHash(*got).c_str());
-                ++mismatches;
-            }
-        }
-        if (mismatches) {
-            std::printf("replay: %d of %zu frames differ\n", mismatches, Run.Expected.size());
-            if (status == ExitOk) status = ExitMismatch;
-        } else {
-            std::printf("replay: %zu frames match\n", Run.Expected.size());
-        }
-    }
-
+    if (opt.UntilPc && !ReportUntilPc()) status = ExitNotAtPc;
+    if (!Run.Expected.empty() && !CompareReplay() && status == ExitOk) status = ExitMismatch;
     for (const RamRange& range : opt.Ram) PrintRam(range);
-
     // The processor time too: on a busy host it shows what the machine costs.
-    if (opt.Bench)
-        std::printf("cpu_seconds=%.3f cpu_fps=%.0f\n", cpuSeconds,
-                    cpuSeconds > 0 ? Run.Frame / cpuSeconds : 0.0);
-    if (opt.Bench)
-        std::printf("frames=%d seconds=%.3f fps=%.0f\n", Run.Frame, seconds,
-                    seconds > 0 ? Run.Frame / seconds : 0.0);
+    if (opt.Bench) {
+        std::printf("cpu_seconds=%.3f cpu_fps=%.0f\n", times.CpuSeconds,
+                    times.CpuSeconds > 0 ? Run.Frame / times.CpuSeconds : 0.0);
+        std::printf("frames=%d seconds=%.3f fps=%.0f\n", Run.Frame, times.Seconds,
+                    times.Seconds > 0 ? Run.Frame / times.Seconds : 0.0);
+    }
     return status;
 }
 
