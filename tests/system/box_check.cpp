@@ -2,6 +2,10 @@
 //   box_check font
 //       Every printable character's glyph is told apart from every other one,
 //       and a box drawn with all of them reads back as the same text.
+//   box_check game-font FONT.txt
+//       Every glyph of the game's font (game/art/font.txt) is the box's glyph
+//       of the same character, pixel for pixel, and every character of the
+//       instruction text and the title has ink (the space aside).
 //   box_check read SCREEN_W SCREEN_H BOX_W BOX_H < RGB
 //       RGB is a screenshot of the box window (8-bit red, green, blue rows, as
 //       ImageMagick's `convert shot.png rgb:-` writes them). Prints the text
@@ -11,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -107,6 +112,54 @@ int Font() {
     return failures ? 1 : 0;
 }
 
+int GameFont(const char* path) {
+    std::ifstream in(path);
+    if (!in) {
+        std::printf("FAIL: cannot read %s\n", path);
+        return 1;
+    }
+    int failures = 0, glyphs = 0, code = -1, row = 0;
+    std::string line;
+    while (std::getline(in, line)) {
+        unsigned hex;
+        if (std::sscanf(line.c_str(), "tile $%x", &hex) == 1) {
+            code = static_cast<int>(hex);
+            row = 0;
+            continue;
+        }
+        if (code < 0x20 || code > 0x7E || line.size() != 8 || line[0] == '#') continue;
+        for (int x = 0; x < 8; ++x) {
+            bool game = line[x] != '.';
+            if (game != Box_GlyphPixel(static_cast<char>(code), x, row)) {
+                std::printf("FAIL: '%c' differs from the game's font at x %d, y %d\n", code, x,
+                            row);
+                ++failures;
+            }
+        }
+        if (++row == 8) {
+            ++glyphs;
+            code = -1;
+        }
+    }
+    std::string shown = std::string(InstructionText) + WindowTitle;
+    for (char c : shown) {
+        if (c == ' ' || c == '\r' || c == '\n') continue;
+        bool ink = false;
+        for (int i = 0; i < 64; ++i) ink |= Box_GlyphPixel(c, i % 8, i / 8);
+        if (!ink) {
+            std::printf("FAIL: '%c' of the instruction text has no glyph\n", c);
+            ++failures;
+        }
+    }
+    if (glyphs < 40) {
+        std::printf("FAIL: only %d glyphs read from %s\n", glyphs, path);
+        ++failures;
+    }
+    std::printf("%s: the box draws the game's %d glyphs as the game does\n",
+                failures ? "FAIL" : "ok", glyphs);
+    return failures ? 1 : 0;
+}
+
 int Read(int screenWidth, int screenHeight, int width, int height) {
     BoxLayout layout = Box_Layout(InstructionText, screenWidth, screenHeight);
     if (layout.Width != width || layout.Height != height) {
@@ -143,8 +196,11 @@ int Read(int screenWidth, int screenHeight, int width, int height) {
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "font") == 0) return Font();
+    if (argc == 3 && std::strcmp(argv[1], "game-font") == 0) return GameFont(argv[2]);
     if (argc == 6 && std::strcmp(argv[1], "read") == 0)
         return Read(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
-    std::fprintf(stderr, "usage: box_check font | read SCREEN_W SCREEN_H BOX_W BOX_H < RGB\n");
+    std::fprintf(
+        stderr,
+        "usage: box_check font | game-font FONT.txt | read SCREEN_W SCREEN_H BOX_W BOX_H < RGB\n");
     return 2;
 }

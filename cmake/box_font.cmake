@@ -1,0 +1,41 @@
+# Writes the instruction box's glyphs from the game's font (game/art/font.txt):
+# for every tile $20-$7E there, its eight rows as bytes, bit 7 the left pixel.
+#   cmake -DFONT=game/art/font.txt -DOUT=box_game_font.h -P cmake/box_font.cmake
+file(STRINGS ${FONT} lines)
+set(code -1)
+set(rows "")
+set(glyphs "")
+foreach(line IN LISTS lines)
+    if(line MATCHES "^tile \\$([0-9A-Fa-f][0-9A-Fa-f])")
+        math(EXPR code "0x${CMAKE_MATCH_1}")
+        set(rows "")
+    elseif(code GREATER_EQUAL 0 AND line MATCHES "^[.0-9]+$")
+        string(LENGTH "${line}" width)
+        if(NOT width EQUAL 8)
+            message(FATAL_ERROR "${FONT}: a row of tile ${code} is not 8 pixels: '${line}'")
+        endif()
+        set(byte 0)
+        foreach(x RANGE 0 7)
+            string(SUBSTRING "${line}" ${x} 1 pixel)
+            if(NOT pixel STREQUAL ".")
+                math(EXPR byte "${byte} | (0x80 >> ${x})")
+            endif()
+        endforeach()
+        list(APPEND rows ${byte})
+        list(LENGTH rows count)
+        if(count EQUAL 8)
+            if(code GREATER_EQUAL 32 AND code LESS_EQUAL 126)
+                string(REPLACE ";" ", " bytes "${rows}")
+                string(APPEND glyphs "    {${code}, {${bytes}}},\n")
+            endif()
+            set(code -1)
+        endif()
+    endif()
+endforeach()
+file(WRITE ${OUT}.new "// Written by cmake/box_font.cmake from game/art/font.txt: the game's glyphs\n"
+    "// for the instruction box, each an ASCII code and eight rows, bit 7 the left\n"
+    "// pixel.\n#pragma once\n\n#include <cstdint>\n\n"
+    "struct GameGlyph {\n    uint8_t Code;\n    uint8_t Rows[8];\n};\n"
+    "constexpr GameGlyph GameFontGlyphs[] = {\n${glyphs}};\n")
+file(COPY_FILE ${OUT}.new ${OUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUT}.new)
