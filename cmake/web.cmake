@@ -14,7 +14,7 @@ set_target_properties(quorix PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QUORIX_WEB_DI
 # alone as the environment, and no exit: the animation frames keep it going.
 target_link_options(quorix PRIVATE
     -sENVIRONMENT=web -sINITIAL_MEMORY=16MB -sALLOW_MEMORY_GROWTH=0
-    -sEXIT_RUNTIME=0 -sSTRICT=1 -sINCOMING_MODULE_JS_API=printErr,onAbort)
+    -sEXIT_RUNTIME=0 -sSTRICT=1 -sINCOMING_MODULE_JS_API=printErr,onAbort,instantiateWasm)
 
 # emcc's JavaScript optimiser needs Debian's acorn module (node-acorn), which a
 # node other than Debian's own does not look for.

@@ -35,12 +35,14 @@ EM_JS(void, WebPage_ShowBox, (const char* text, const char* title), {
     QuorixPage.showBox(UTF8ToString(text), UTF8ToString(title));
 });
 EM_JS(void, WebPage_Running, (int running), { QuorixPage.running(running); });
+EM_JS(void, WebPage_Paused, (int paused), { QuorixPage.paused(paused); });
 // clang-format on
 
 void UpdatePause() {
     bool paused = Loop.Hidden || !Loop.Focused;
     if (paused == Web.Paused) return;
     Web.Paused = paused;
+    WebPage_Paused(paused ? 1 : 0);
     if (paused) {
         WebMidi_Silence();
         WebInput_Forget();

@@ -7,6 +7,9 @@
 //   replay  a key script fed by frame number: pictures and MIDI as quorix-run gives
 //   keys    real key events: F2, the arrows move the ship, pause on blur, Escape ends
 //   rate    frames a second over 10 s of paced play
+//   touch   a phone (portrait, landscape) and a tablet, touch events only: the
+//           layout, the controls, Start, Left, Right, Fire, End; the latency
+//   pointer a mouse alone starts a game, and so does a gamepad's Start
 // The page is served on 127.0.0.1 by python3's http.server on a free port.
 import { spawn, execFileSync } from "node:child_process";
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
@@ -58,13 +61,13 @@ function startServer(dir) {
     });
 }
 
-async function openPage(url, beforeLoad) {
+async function openPage(url, beforeLoad, viewport = { width: 1024, height: 768 }) {
     const browser = await puppeteer.launch({
         executablePath: chromiumPath,
         headless: true,
         args: ["--no-sandbox", "--disable-gpu", "--disable-background-timer-throttling",
                "--disable-renderer-backgrounding"],
-        defaultViewport: { width: 1024, height: 768 },
+        defaultViewport: viewport,
     });
     const page = await browser.newPage();
     page.on("pageerror", (error) => {
@@ -450,9 +453,254 @@ async function caseRate(url) {
     }
 }
 
-const cases = { box: caseBox, replay: caseReplay, keys: caseKeys, rate: caseRate };
+// --- Touch -------------------------------------------------------------------------
+
+// Touch events only, through the DevTools protocol: each call gives every
+// finger still down ({id, x, y}); a finger left out has been lifted.
+function touchScreen(cdp) {
+    return async (points) => {
+        if (points.length === 0) await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+        else await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: points });
+    };
+}
+
+const centreOf = (page, id) => page.evaluate((id) => {
+    const r = document.getElementById(id).getBoundingClientRect();
+    return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+}, id);
+
+async function tap(page, touch, id) {
+    const at = await centreOf(page, id);
+    await touch([{ id: 1, ...at }]);
+    await touch([]);
+}
+
+// The play field is up once the score's digits are lit (the title has only
+// stars there).
+const playFieldUp = () => {
+    const b = QuorixTest.lastBits;
+    let lit = 0;
+    for (let y = 16; y < 24; ++y)
+        for (let x = 16; x < 80; ++x) if (b[(y * 256 + x) * 4 + 1] > 100) lit += 1;
+    return lit > 20;
+};
+
+// Holds something until the ship's column passes the mark; the column reached.
+async function moveShip(page, press, release, further, from) {
+    await press();
+    let x = from;
+    try {
+        for (let tries = 0; tries < 100; ++tries) {
+            x = await shipNow(page);
+            if (further(x)) break;
+            await nextFrame(page);
+        }
+    } finally {
+        await release();
+    }
+    return x;
+}
+
+const overlaps = (a, b) =>
+    a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5;
+
+async function touchLayout(page, name) {
+    const g = await page.evaluate(() => {
+        const rect = (el) => el.getBoundingClientRect().toJSON();
+        const shown = (el) => !el.hidden && !el.closest("[hidden]") && getComputedStyle(el).display !== "none";
+        const controls = {};
+        for (const button of document.querySelectorAll("#controls button"))
+            if (shown(button)) controls[button.getAttribute("aria-label")] = rect(button);
+        const image1 = document.getElementById("image1");
+        return { scrn: rect(document.getElementById("scrn")), image1: shown(image1) ? rect(image1) : null,
+                 controls, width: innerWidth, height: innerHeight };
+    });
+    const names = Object.keys(g.controls).sort().join(",");
+    check(names === "End,Fire,Left,Right,Start", `${name}: the controls Left, Right, Fire, Start, End (${names})`);
+    const inside = (r) => r.left >= -0.5 && r.top >= -0.5 && r.right <= g.width + 0.5 && r.bottom <= g.height + 0.5;
+    const bad = Object.entries(g.controls).filter(([, r]) => overlaps(r, g.scrn) || !inside(r) ||
+                                                   (g.image1 && overlaps(r, g.image1)));
+    check(bad.length === 0, `${name}: no control over the picture or the corner picture, all on the page` +
+          (bad.length ? ` (${JSON.stringify(bad)}, picture ${JSON.stringify(g.scrn)})` : ""));
+    const pairs = Object.entries(g.controls);
+    const crossed = pairs.flatMap(([a, ra], i) => pairs.slice(i + 1).filter(([, rb]) => overlaps(ra, rb))
+                                                           .map(([b]) => a + "/" + b));
+    check(crossed.length === 0, `${name}: no two controls overlap (${crossed.join(" ")})`);
+    check(!g.image1 || !overlaps(g.image1, g.scrn), `${name}: the corner picture is not under the picture`);
+    const shape = (g.scrn.width / 256) / (g.scrn.height / 240);
+    check(shape >= 0.995 && shape <= 8 / 7 + 0.005,
+          `${name}: the console pixel is ${shape.toFixed(3)}:1 (1 to 8:7); picture ${g.scrn.width} x ${g.scrn.height}`);
+    return g;
+}
+
+async function caseTouch(url) {
+    const screens = [
+        { name: "phone portrait", width: 390, height: 844 },
+        { name: "phone landscape", width: 844, height: 390 },
+        { name: "tablet", width: 820, height: 1180 },
+    ];
+    for (const screen of screens) {
+        const tag = screen.name.replace(/ /g, "-");
+        const { browser, page } = await openPage(url + "?test=1", null, {
+            width: screen.width, height: screen.height, hasTouch: true, isMobile: true, deviceScaleFactor: 2,
+        });
+        try {
+            const cdp = await page.createCDPSession();
+            const touch = touchScreen(cdp);
+            await until(page, () => !document.getElementById("box").hidden, null, 60, "the box");
+            await page.screenshot({ path: join(outDir, `${tag}-box.png`) });
+            await tap(page, touch, "box-ok");
+            await until(page, () => QuorixTest.running && QuorixTest.frame > 30, null, 60, "the title");
+            await until(page, () => !document.getElementById("controls").hidden, null, 10, "the controls");
+            await touchLayout(page, screen.name);
+            await page.screenshot({ path: join(outDir, `${tag}-title.png`) });
+
+            await tap(page, touch, "c-start");
+            await until(page, playFieldUp, null, 30, "the play field after a touch on Start");
+            check(true, `${screen.name}: a touch on Start starts a game`);
+            const left = await centreOf(page, "c-left");
+            const right = await centreOf(page, "c-right");
+            const fire = await centreOf(page, "c-fire");
+            const x0 = await shipNow(page);
+            const hold = (...points) => [() => touch(points), () => touch([])];
+            const x1 = await moveShip(page, ...hold({ id: 1, ...left }), (x) => x < x0 - 8, x0);
+            check(x1 < x0 - 8, `${screen.name}: holding Left moves the ship left (column ${x0} to ${x1})`);
+            const x2 = await moveShip(page, ...hold({ id: 1, ...right }), (x) => x > x1 + 8, x1);
+            check(x2 > x1 + 8, `${screen.name}: holding Right moves it right (column ${x1} to ${x2})`);
+
+            // Left held, then Fire with a second finger: both act.
+            const shotsBefore = await page.evaluate(() => QuorixTest.midiLines.filter((l) => / 91 54 /.test(l)).length);
+            await touch([{ id: 1, ...left }]);
+            await touch([{ id: 1, ...left }, { id: 2, ...fire }]);
+            await page.screenshot({ path: join(outDir, `${tag}-play.png`) });
+            let x3 = x2;
+            for (let tries = 0; tries < 100 && x3 >= x2 - 8; ++tries) {
+                await nextFrame(page);
+                x3 = await shipNow(page);
+            }
+            await page.evaluate(() => new Promise((r) => setTimeout(r, 300)));
+            await touch([]);
+            const shots = await page.evaluate(() => QuorixTest.midiLines.filter((l) => / 91 54 /.test(l)).length);
+            check(x3 < x2 - 8 && shots > shotsBefore,
+                  `${screen.name}: Left and Fire held at once: the ship moves left (${x2} to ${x3}) and fires` +
+                  ` (${shots - shotsBefore} shot sounds)`);
+
+            if (screen.name === "phone portrait") {
+                // From a touch to the first frame that shows the ship moved.
+                const latencies = [];
+                for (let i = 0; i < 8; ++i) {
+                    const from = await shipNow(page);
+                    const pad = i % 2 ? right : left;
+                    await page.evaluate(() => {
+                        window.touchAt = 0;
+                        addEventListener("touchstart", (e) => { window.touchAt = e.timeStamp; }, { once: true });
+                    });
+                    await touch([{ id: 1, ...pad }]);
+                    const ms = await page.evaluate((from, shipSource) => new Promise((resolve) => {
+                        const ship = eval(shipSource);
+                        const look = (now) => {
+                            const at = ship(QuorixTest.lastBits);
+                            if (at !== null && at !== from) resolve(now - window.touchAt);
+                            else requestAnimationFrame(look);
+                        };
+                        requestAnimationFrame(look);
+                    }), from, "(" + shipColumn.toString() + ")");
+                    await touch([]);
+                    latencies.push(ms);
+                    await page.evaluate(() => new Promise((r) => setTimeout(r, 200)));
+                }
+                latencies.sort((a, b) => a - b);
+                console.log(`touch to the ship moved: median ${latencies[4].toFixed(1)} ms ` +
+                            `(${latencies.map((v) => v.toFixed(0)).join(" ")})`);
+
+                // A key puts the controls away; the next touch brings them back.
+                await page.keyboard.press("Shift");
+                await until(page, () => document.getElementById("controls").hidden ||
+                            document.getElementById("c-left").hidden, null, 5, "the controls put away");
+                check(true, "a key press hides the touch controls");
+                await touch([{ id: 1, x: 5, y: screen.height - 5 }]);
+                await touch([]);
+                await until(page, () => !document.getElementById("c-left").hidden, null, 5, "the controls back");
+                check(true, "a touch brings them back");
+            }
+
+            // End asks, then ends.
+            await tap(page, touch, "c-end");
+            await until(page, () => !document.getElementById("end-ask").hidden, null, 5, "the question");
+            await page.evaluate(() => new Promise((r) => setTimeout(r, 300)));
+            check(await page.evaluate(() => !QuorixTest.ended && QuorixTest.running),
+                  `${screen.name}: End asks first; the game goes on`);
+            await page.screenshot({ path: join(outDir, `${tag}-end-ask.png`) });
+            await tap(page, touch, "end-yes");
+            await until(page, () => QuorixTest.ended, null, 10, "the end after End");
+            check(true, `${screen.name}: End, answered, ends the game`);
+            await page.screenshot({ path: join(outDir, `${tag}-ended.png`) });
+        } finally {
+            await browser.close();
+        }
+    }
+}
+
+// A mouse alone, then a gamepad alone, starts a game.
+async function casePointer(url) {
+    {
+        const { browser, page } = await openPage(url + "?test=1");
+        try {
+            await until(page, () => !document.getElementById("box").hidden, null, 60, "the box");
+            await page.click("#box-ok");
+            await until(page, () => QuorixTest.running && QuorixTest.frame > 30, null, 60, "the title");
+            const g = await page.evaluate(() => {
+                const rect = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+                const shown = (id) => !document.getElementById(id).closest("[hidden]");
+                return { start: shown("c-start") ? rect("c-start") : null, scrn: rect("scrn"),
+                         image1: rect("image1"), left: shown("c-left") };
+            });
+            check(g.start && !overlaps(g.start, g.scrn) && !overlaps(g.start, g.image1) && !g.left,
+                  `a mouse player gets a Start button beside the picture, no touch controls (${JSON.stringify(g.start)})`);
+            await page.screenshot({ path: join(outDir, "mouse-title.png") });
+            await page.click("#c-start");
+            await until(page, playFieldUp, null, 30, "the play field after a click on Start");
+            check(true, "a click on Start starts a game");
+        } finally {
+            await browser.close();
+        }
+    }
+    {
+        const { browser, page } = await openPage(url + "?test=1", fakeGamepads);
+        try {
+            await until(page, () => !document.getElementById("box").hidden, null, 60, "the box");
+            await page.keyboard.press("Enter");
+            await until(page, () => QuorixTest.running && QuorixTest.frame > 30, null, 60, "the title");
+            check(await page.evaluate(() => document.getElementById("controls").hidden),
+                  "the box answered with Return: no Start button");
+            const setPad = (button) => page.evaluate((button) => {
+                window.testPad = {
+                    id: "test pad", index: 0, connected: true, mapping: "standard",
+                    timestamp: performance.now(), axes: [0, 0, 0, 0],
+                    buttons: Array.from({ length: 17 }, (_, b) => ({ pressed: b === button, value: b === button ? 1 : 0 })),
+                };
+            }, button);
+            // A few frames of the title with the pad's A and B: no game.
+            await setPad(0);
+            await page.evaluate(() => new Promise((r) => setTimeout(r, 300)));
+            await setPad(-1);
+            await page.evaluate(() => new Promise((r) => setTimeout(r, 300)));
+            check(!(await page.evaluate(playFieldUp)), "the pad's A does not start a game");
+            await setPad(9);
+            await page.evaluate(() => new Promise((r) => setTimeout(r, 150)));
+            await setPad(-1);
+            await until(page, playFieldUp, null, 30, "the play field after the pad's Start");
+            check(true, "the gamepad's Start (button 9) starts a game");
+        } finally {
+            await browser.close();
+        }
+    }
+}
+
+const cases = { box: caseBox, replay: caseReplay, keys: caseKeys, rate: caseRate, touch: caseTouch,
+                pointer: casePointer };
 if (!cases[testCase] || !pageDir) {
-    console.error("usage: node web_test.mjs box|replay|keys|rate --page DIR [options]");
+    console.error("usage: node web_test.mjs box|replay|keys|rate|touch|pointer --page DIR [options]");
     process.exit(2);
 }
 const { server, url } = await startServer(pageDir);
