@@ -212,11 +212,11 @@
     // bytes counted, so that an OK pressed before they are all here shows how
     // far they have come.
 
-    const loads = new Map(); // url -> { loaded, total, done }
+    const loads = new Map(); // url -> { loaded, total, done, fetched }
     function fetchTracked(url) {
-        const entry = { loaded: 0, total: 0, done: false };
+        const entry = { loaded: 0, total: 0, done: false, fetched: null };
         loads.set(url, entry);
-        return fetch(url)
+        return (entry.fetched = fetch(url)
             .then(async (response) => {
                 if (!response.ok) throw new Error(url + ": HTTP " + response.status);
                 entry.total = Number(response.headers.get("Content-Length")) || 0;
@@ -241,7 +241,7 @@
                 entry.done = true;
                 entry.total = entry.loaded = Math.max(entry.loaded, 1);
                 showProgress();
-            });
+            }));
     }
 
     const program = { ready: false, bytes: fetchTracked("quorix.wasm") };
@@ -536,8 +536,14 @@
     }
 
     showBox(BoxText, BoxTitle);
+    // Offline play: the service worker, once the page's own fetches are done
+    // (its first filling of the cache would compete with them).
     if ("serviceWorker" in navigator && /^https?:$/.test(location.protocol))
-        navigator.serviceWorker.register("sw.js").catch((error) => console.warn("Quorix: offline play is off:", error));
+        Promise.allSettled([...loads.values()].map((entry) => entry.fetched)).then(() =>
+            navigator.serviceWorker
+                .register("sw.js")
+                .catch((error) => console.warn("Quorix: no offline play:", error)),
+        );
 
     window.Module = {
         printErr: (text) => console.warn(text),

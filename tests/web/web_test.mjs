@@ -10,10 +10,14 @@
 //   touch   a phone (portrait, landscape) and a tablet, touch events only: the
 //           layout, the controls, Start, Left, Right, Fire, End; the latency
 //   pointer a mouse alone starts a game, and so does a gamepad's Start
+//   offline installable, then played with the network gone; a new build is
+//           served after one reload
+//   slow    a slow mobile network: the box soon, never a black page after OK
 // The page is served on 127.0.0.1 by python3's http.server on a free port.
 import { spawn, execFileSync } from "node:child_process";
-import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
-import { join } from "node:path";
+import { appendFileSync, cpSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
 import puppeteer from "puppeteer-core";
 
 const argv = process.argv.slice(2);
@@ -44,11 +48,11 @@ async function until(page, fn, arg, seconds, what) {
 
 // --- The server and the browser -------------------------------------------------
 
-function startServer(dir) {
+function startServer(dir, port = 0) {
     return new Promise((resolve, reject) => {
         const server = spawn(
             "python3",
-            ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", dir],
+            ["-u", "-m", "http.server", String(port), "--bind", "127.0.0.1", "--directory", dir],
             { stdio: ["ignore", "pipe", "ignore"] },
         );
         let seen = "";
@@ -387,8 +391,25 @@ async function caseKeys(url) {
         const stillAt = await page.evaluate(() => QuorixTest.frame);
         check(stillAt <= pausedAt + 1, `no frames while the page lacks focus (${pausedAt}, ${stillAt})`);
         check((await page.evaluate(() => QuorixTest.silences)) > silences, "the pause silences the sound");
+        await until(page, (state) => QuorixSound.context.state === state, "suspended", 5, "the sound asleep");
+        check(true, "the paused game's AudioContext is suspended");
         await page.evaluate(() => window.dispatchEvent(new Event("focus")));
         await until(page, (at) => QuorixTest.frame > at + 10, stillAt, 10, "frames after focus");
+        await until(page, (state) => QuorixSound.context.state === state, "running", 5, "the sound awake");
+        check(true, "and running again with the game");
+
+        // A hidden tab: another tab in front.
+        const other = await browser.newPage();
+        await other.bringToFront();
+        await until(page, () => document.hidden && QuorixSound.context.state === "suspended", null, 5,
+                    "the sound asleep in a hidden tab");
+        check(true, "the AudioContext is suspended while the tab is hidden");
+        await page.bringToFront();
+        await other.close();
+        await page.evaluate(() => window.dispatchEvent(new Event("focus")));
+        await until(page, () => !document.hidden && QuorixSound.context.state === "running", null, 5,
+                    "the sound awake in front");
+        check(true, "and running again when the tab comes back");
 
         // Escape ends the game: the machine stops, the sound stops, the page says so.
         const beforeEscape = await page.evaluate(() => QuorixTest.silences);
@@ -406,11 +427,17 @@ async function caseKeys(url) {
         check(ended.silences > beforeEscape, "Escape silenced the sound");
         await page.evaluate(() => new Promise((r) => setTimeout(r, 300)));
         check((await page.evaluate(() => QuorixTest.frame)) === ended.frame, "no frame after the end");
+        await until(page, () => QuorixSound.context.state === "suspended", null, 5, "the sound asleep");
+        check(true, "after Escape the AudioContext is suspended");
         await page.screenshot({ path: join(outDir, "ended.png") });
         await page.click("#again");
         await until(page, () => typeof QuorixTest === "object" && !document.getElementById("box").hidden,
                     null, 60, "the box again after Play again");
         check(true, "Play again shows the box again");
+        await page.click("#box-ok");
+        await until(page, () => QuorixTest.running && QuorixSound.context && QuorixSound.context.state === "running",
+                    null, 30, "the sound running in the new game");
+        check(true, "and its OK starts the sound running again");
     } finally {
         await browser.close();
     }
@@ -697,10 +724,146 @@ async function casePointer(url) {
     }
 }
 
+// The title's music on the page's output: the synthesiser's level, as an
+// analyser on its output sees it, rises above silence.
+async function musicLevel(page, seconds) {
+    await until(page, () => {
+        const analyser = window.QuorixSound && QuorixSound.analyser;
+        if (!analyser) return false;
+        const samples = new Float32Array(analyser.fftSize);
+        analyser.getFloatTimeDomainData(samples);
+        let sum = 0;
+        for (const v of samples) sum += v * v;
+        window.QuorixLevel = Math.sqrt(sum / samples.length);
+        return window.QuorixLevel > 0.001;
+    }, null, seconds, "the title's music on the page's output");
+    return page.evaluate(() => window.QuorixLevel);
+}
+
+async function caseOffline() {
+    // A copy of the page, to be rebuilt with a changed file; served on one port
+    // throughout, since the service worker belongs to the origin.
+    const dir = join(outDir, "page");
+    rmSync(dir, { recursive: true, force: true });
+    cpSync(pageDir, dir, { recursive: true });
+    let { server, url } = await startServer(dir);
+    const port = new URL(url).port;
+    const { browser, page, started } = await openPage(url + "?test=1");
+    try {
+        const cdp = await page.createCDPSession();
+        await until(page, () => !document.getElementById("box").hidden, null, 60, "the box");
+        console.log(`load to box on loopback: ${Date.now() - started} ms`);
+        const { installabilityErrors: errors } = await cdp.send("Page.getInstallabilityErrors");
+        check(errors.length === 0, `Chromium finds the page installable (${JSON.stringify(errors)})`);
+        const manifest = await cdp.send("Page.getAppManifest");
+        check(manifest.errors.length === 0, `the manifest parses without errors (${JSON.stringify(manifest.errors)})`);
+        const cached = await until(page, async () => {
+            const registration = await navigator.serviceWorker.getRegistration();
+            if (!registration || !registration.active || !navigator.serviceWorker.controller) return false;
+            const names = await caches.keys();
+            if (names.length !== 1) return false;
+            const cache = await caches.open(names[0]);
+            return { name: names[0], files: (await cache.keys()).length };
+        }, null, 60, "the service worker in control, its cache filled");
+        const first = await cached.jsonValue();
+        check(first.files >= 14, `the page's ${first.files} files in the cache ${first.name}`);
+
+        // The network gone: the server stopped, the browser offline.
+        server.kill();
+        await page.setOfflineMode(true);
+        const reloadAt = Date.now();
+        await page.reload({ waitUntil: "load" });
+        await until(page, () => !document.getElementById("box").hidden, null, 30, "the box offline");
+        const boxAt = Date.now();
+        await page.click("#box-ok");
+        await until(page, () => QuorixTest.running && QuorixTest.frame >= 5, null, 30, "the title offline");
+        const titleAt = Date.now();
+        console.log(`offline reload: to the box ${boxAt - reloadAt} ms, OK to the title ${titleAt - boxAt} ms`);
+        check(true, "offline, the box and the title come back");
+        const level = await musicLevel(page, 30);
+        check(level > 0.001, `offline, the title's music plays (RMS ${level.toFixed(4)})`);
+        await page.screenshot({ path: join(outDir, "offline-title.png") });
+
+        // A new build with a changed file, online again: served after one reload.
+        appendFileSync(join(dir, "page.js"), "\nwindow.QuorixRebuilt = true;\n");
+        const here = dirname(fileURLToPath(import.meta.url));
+        execFileSync("cmake", [`-DDIR=${dir}`, `-DTEMPLATE=${join(here, "../../web/sw.js.in")}`, "-P",
+                               join(here, "../../web/page_files.cmake")]);
+        ({ server } = await startServer(dir, port));
+        await page.setOfflineMode(false);
+        await page.reload({ waitUntil: "load" });
+        await until(page, () => !document.getElementById("box").hidden, null, 30, "the box after the rebuild");
+        check(await page.evaluate(() => window.QuorixRebuilt === true), "the rebuilt page is served after one reload");
+        const second = await (await until(page, async (old) => {
+            const names = await caches.keys();
+            return names.length === 1 && names[0] !== old ? names : false;
+        }, first.name, 60, "the new build's cache alone")).jsonValue();
+        check(second[0] !== first.name, `the new build's cache ${second[0]} replaces ${first.name}`);
+    } finally {
+        await browser.close();
+        server.kill();
+    }
+}
+
+// A slow mobile network (Chromium's "Slow 4G": 562.5 ms round trips, 1.6 Mbit/s
+// down at 90 %): the box within 2 s; after OK, every animation frame of the
+// page shows the game or a progress line, never black alone.
+async function caseSlow(url) {
+    const { browser, page, started } = await openPage("about:blank");
+    try {
+        const cdp = await page.createCDPSession();
+        await cdp.send("Network.enable");
+        await cdp.send("Network.setCacheDisabled", { cacheDisabled: true });
+        await cdp.send("Network.emulateNetworkConditions", {
+            offline: false, latency: 562.5, downloadThroughput: (1.6e6 / 8) * 0.9,
+            uploadThroughput: (750e3 / 8) * 0.9,
+        });
+        const loadAt = Date.now();
+        await page.goto(url + "?test=1", { waitUntil: "domcontentloaded" });
+        await until(page, () => !document.getElementById("box").hidden, null, 30, "the box");
+        const boxMs = Date.now() - loadAt;
+        check(boxMs <= 2000, `the box within 2 s (${boxMs} ms)`);
+        const box = await page.evaluate(() => ({
+            text: document.getElementById("box-text").textContent,
+            program: typeof Module === "object" && Module.calledRun === true,
+        }));
+        check(box.text === ExpectedBoxText && !box.program,
+              `the box with its text before the program has arrived (program run: ${box.program})`);
+        await page.screenshot({ path: join(outDir, "slow-box.png") });
+        // Each animation frame from OK to the game's window.
+        await page.evaluate(() => {
+            window.frameLog = [];
+            const look = () => {
+                const message = document.getElementById("message");
+                const text = message.hidden ? "" : message.textContent;
+                const game = !document.getElementById("window").hidden;
+                window.frameLog.push({ at: performance.now(), text, game });
+                if (!game) requestAnimationFrame(look);
+            };
+            document.getElementById("box-ok").addEventListener("click", () => requestAnimationFrame(look));
+        });
+        const okAt = Date.now();
+        await page.click("#box-ok");
+        await until(page, () => QuorixTest.running && QuorixTest.frame >= 5, null, 60, "the title");
+        const titleMs = Date.now() - okAt;
+        const log = await page.evaluate(() => window.frameLog);
+        const black = log.filter((f) => !f.game && !/^Loading \d+ %/.test(f.text));
+        const shown = [...new Set(log.map((f) => f.text.replace(/waiting.*|starting/, "")))].slice(0, 8);
+        check(black.length === 0 && log.length > 0, `after OK every frame shows the game or "Loading NN %" ` +
+              `(${log.length} frames, ${black.length} without; ${shown.join(" | ")})`);
+        console.log(`slow network: load to box ${boxMs} ms; OK at once to the title ${titleMs} ms`);
+        await page.screenshot({ path: join(outDir, "slow-title.png") });
+        const level = await musicLevel(page, 60);
+        check(level > 0.001, `the music joins (RMS ${level.toFixed(4)})`);
+    } finally {
+        await browser.close();
+    }
+}
+
 const cases = { box: caseBox, replay: caseReplay, keys: caseKeys, rate: caseRate, touch: caseTouch,
-                pointer: casePointer };
+                pointer: casePointer, offline: caseOffline, slow: caseSlow };
 if (!cases[testCase] || !pageDir) {
-    console.error("usage: node web_test.mjs box|replay|keys|rate|touch|pointer --page DIR [options]");
+    console.error("usage: node web_test.mjs box|replay|keys|rate|touch|pointer|offline|slow --page DIR [options]");
     process.exit(2);
 }
 const { server, url } = await startServer(pageDir);
