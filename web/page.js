@@ -122,7 +122,6 @@
         const layer = $("controls");
         layer.hidden = !input.playing || !(touch || input.pointer);
         for (const name of ["left", "right", "fire", "end"]) controls[name].hidden = !touch;
-        $("fullscreen").classList.toggle("touch", input.touch);
         if (layer.hidden) return;
         const pad = 10;
         const right = area.left + area.width;
@@ -181,9 +180,12 @@
             area = phoneArea(w, h);
             setRect(scrn, area);
             $("image1").hidden = true;
+            // The full screen button below the picture rather than over it.
+            $("fullscreen").style.top = h > w ? Math.round(area.top + area.height + 8) + "px" : "";
             placeControls(w, h, area);
         } else {
             win = place($("window"), layout.window, w, h);
+            $("fullscreen").style.top = "";
             if (!layout.scrn) return;
             area = place(scrn, layout.scrn, win.width, win.height);
             fitImage1(area);

@@ -240,6 +240,28 @@ async function caseBox(url) {
         check(grown === 768, `at 1600 x 1000 the canvas holds three times the frame (${grown})`);
         await page.screenshot({ path: join(outDir, "title-1600.png") });
 
+        // Narrow windows: the corner picture is never under the picture area;
+        // a window taller than wide gets the picture across its top, its pixel
+        // between 1:1 and 8:7.
+        for (const [width, height] of [[560, 420], [400, 300], [480, 800]]) {
+            await page.setViewport({ width, height });
+            await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+            const g = await page.evaluate(() => {
+                const image1 = document.getElementById("image1");
+                return { scrn: document.getElementById("scrn").getBoundingClientRect().toJSON(),
+                         image1: image1.hidden ? null : image1.getBoundingClientRect().toJSON() };
+            });
+            check(!g.image1 || !overlaps(g.image1, g.scrn),
+                  `at ${width} x ${height} the corner picture (${g.image1 ? g.image1.width + " px wide" : "hidden"})` +
+                  ` is clear of the picture area`);
+            const shape = (g.scrn.width / 256) / (g.scrn.height / 240);
+            if (height > width)
+                check(g.scrn.top === 0 && shape >= 0.995 && shape <= 8 / 7 + 0.005,
+                      `at ${width} x ${height} the picture is across the top, its pixel ${shape.toFixed(3)}:1`);
+            await page.screenshot({ path: join(outDir, `title-${width}x${height}.png`) });
+        }
+        await page.setViewport({ width: 1024, height: 768 });
+
         // Full screen on the button's click; the button goes while it lasts.
         await page.click("#fullscreen");
         await until(page, () => document.fullscreenElement !== null &&
@@ -265,7 +287,9 @@ async function caseReplay(url) {
         want[m[1]] = { picture: m[2], midi: m[3] };
     const wantMidi = readFileSync(midiLog, "utf8").split("\n").filter(Boolean);
 
-    const { browser, page } = await openPage(url + "?test=1");
+    // On a touch screen: the page's layout and its touch controls about the picture.
+    const { browser, page } = await openPage(url + "?test=1", null,
+                                             { width: 844, height: 390, hasTouch: true, isMobile: true });
     try {
         const script = parseKeyScript(readFileSync(keysPath, "utf8"));
         // The hook's calls reach the program, whose exports exist only once the
@@ -279,6 +303,8 @@ async function caseReplay(url) {
             QuorixTest.setFrameLimit(last);
         }, script, frames, last);
         await startGame(page);
+        check(await page.evaluate(() => !document.getElementById("c-fire").closest("[hidden]")),
+              "the touch controls are there");
         await until(page, (last) => QuorixTest.frame >= last, last, 600, `frame ${last}`);
         const got = await page.evaluate((frames) => frames.map((f) => ({
             frame: f, picture: QuorixTest.pictureHash(f), midi: QuorixTest.midiHash(f),
