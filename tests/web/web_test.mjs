@@ -538,6 +538,27 @@ const playFieldUp = () => {
     return lit > 20;
 };
 
+// The title cycles into a demonstration of play after some 1,000 frames: a
+// game counts as started only if its play field comes up soon after the act,
+// from the title.
+async function startsGame(page, act, what) {
+    const before = await page.evaluate((up) => ({ frame: QuorixTest.frame, up: eval(up)() }),
+                                       "(" + playFieldUp.toString() + ")");
+    await act();
+    await until(page, playFieldUp, null, 30, `the play field after ${what}`);
+    const frames = (await page.evaluate(() => QuorixTest.frame)) - before.frame;
+    check(!before.up && frames <= 150, `${what} starts a game (the play field ${frames} frames later)`);
+}
+
+// The ship stands still in a game while nothing is held (it does not in the
+// title's demonstration).
+async function shipStill(page, what) {
+    const from = await shipNow(page);
+    for (let i = 0; i < 20; ++i) await nextFrame(page);
+    const to = await shipNow(page);
+    check(from === to, `${what}: the ship stands still while nothing is held (column ${from}, ${to})`);
+}
+
 // Holds something until the ship's column passes the mark; the column reached.
 async function moveShip(page, press, release, further, from) {
     await press();
@@ -608,9 +629,8 @@ async function caseTouch(url) {
             await touchLayout(page, screen.name);
             await page.screenshot({ path: join(outDir, `${tag}-title.png`) });
 
-            await tap(page, touch, "c-start");
-            await until(page, playFieldUp, null, 30, "the play field after a touch on Start");
-            check(true, `${screen.name}: a touch on Start starts a game`);
+            await startsGame(page, () => tap(page, touch, "c-start"), `${screen.name}: a touch on Start`);
+            await shipStill(page, screen.name);
             const left = await centreOf(page, "c-left");
             const right = await centreOf(page, "c-right");
             const fire = await centreOf(page, "c-fire");
@@ -711,9 +731,8 @@ async function casePointer(url) {
             check(g.start && !overlaps(g.start, g.scrn) && !overlaps(g.start, g.image1) && !g.left,
                   `a mouse player gets a Start button beside the picture, no touch controls (${JSON.stringify(g.start)})`);
             await page.screenshot({ path: join(outDir, "mouse-title.png") });
-            await page.click("#c-start");
-            await until(page, playFieldUp, null, 30, "the play field after a click on Start");
-            check(true, "a click on Start starts a game");
+            await startsGame(page, () => page.click("#c-start"), "a click on Start");
+            await shipStill(page, "mouse");
         } finally {
             await browser.close();
         }
@@ -739,11 +758,12 @@ async function casePointer(url) {
             await setPad(-1);
             await page.evaluate(() => new Promise((r) => setTimeout(r, 300)));
             check(!(await page.evaluate(playFieldUp)), "the pad's A does not start a game");
-            await setPad(9);
-            await page.evaluate(() => new Promise((r) => setTimeout(r, 150)));
-            await setPad(-1);
-            await until(page, playFieldUp, null, 30, "the play field after the pad's Start");
-            check(true, "the gamepad's Start (button 9) starts a game");
+            await startsGame(page, async () => {
+                await setPad(9);
+                await page.evaluate(() => new Promise((r) => setTimeout(r, 150)));
+                await setPad(-1);
+            }, "the gamepad's Start (button 9)");
+            await shipStill(page, "gamepad");
         } finally {
             await browser.close();
         }
