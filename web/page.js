@@ -251,15 +251,11 @@
     if (window.QuorixSound.prefetch) window.QuorixSound.prefetch(fetchTracked);
 
     // --- The instruction box ---------------------------------------------------
-    // Shown at once with the program's own text (the program sets it again when
-    // it arrives); OK starts the game as soon as the program is there. The sound
-    // is waited for only a little: a game started without it is joined by the
-    // music when it arrives.
+    // Shown by index.html itself with the program's text (the program sets it
+    // again when it arrives); OK starts the game as soon as the program is
+    // there. The sound is waited for only a little: a game started without it
+    // is joined by the music when it arrives.
 
-    const BoxTitle = "Quorix";
-    const BoxText =
-        "\n\n        F2 starts new game\n        Cursor keys to move ship, CTRL to fire\n" +
-        "        ESC key to quit\n\nSupport for 4 button gamepad too...";
     const SoundWaitMs = 2500;
 
     function showBox(text, title) {
@@ -533,11 +529,13 @@
     };
 
     if (typeof WebAssembly !== "object") {
+        $("box").hidden = true;
+        $("message").hidden = false;
         $("message").textContent = "Quorix needs a browser with WebAssembly.";
         return;
     }
 
-    showBox(BoxText, BoxTitle);
+    if (document.activeElement === document.body) $("box-ok").focus();
     // Offline play: the service worker, once the page's own fetches are done
     // (its first filling of the cache would compete with them).
     if ("serviceWorker" in navigator && /^https?:$/.test(location.protocol))

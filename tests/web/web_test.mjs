@@ -188,6 +188,9 @@ async function caseBox(url) {
         await until(page, () => QuorixTest.running && QuorixTest.frame >= 5, null, 60, "the title");
         const titleAt = Date.now();
         check(await page.evaluate(() => QuorixTest.soundStarted), "OK started the sound");
+        const painted = await page.evaluate(() =>
+            performance.getEntriesByName("first-contentful-paint")[0]?.startTime ?? NaN);
+        console.log(`box painted ${painted.toFixed(0)} ms after the navigation started`);
         console.log(`load to box: ${boxAt - started} ms; OK to title: ${titleAt - okAt} ms;` +
                     ` load to title with the box answered at once: ` +
                     `${boxAt - started + titleAt - okAt} ms`);
@@ -867,8 +870,12 @@ async function caseSlow(url) {
         const loadAt = Date.now();
         await page.goto(url + "?test=1", { waitUntil: "domcontentloaded" });
         await until(page, () => !document.getElementById("box").hidden, null, 30, "the box");
-        const boxMs = Date.now() - loadAt;
-        check(boxMs <= 2000, `the box within 2 s (${boxMs} ms)`);
+        const seenMs = Date.now() - loadAt;
+        // The box is the page's first paint with content: its time from the
+        // start of the navigation, as the browser tells it.
+        const boxMs = Math.round(await page.evaluate(() =>
+            performance.getEntriesByName("first-contentful-paint")[0]?.startTime ?? Infinity));
+        check(boxMs <= 2000, `the box within 2 s (painted at ${boxMs} ms; seen by the test at ${seenMs} ms)`);
         const box = await page.evaluate(() => ({
             text: document.getElementById("box-text").textContent,
             program: typeof Module === "object" && Module.calledRun === true,
