@@ -897,6 +897,7 @@ async function caseSlow(url) {
         });
         const okAt = Date.now();
         await page.click("#box-ok");
+        await page.screenshot({ path: join(outDir, "slow-loading.png") });
         await until(page, () => QuorixTest.running && QuorixTest.frame >= 5, null, 60, "the title");
         const titleMs = Date.now() - okAt;
         const log = await page.evaluate(() => window.frameLog);
