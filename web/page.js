@@ -331,6 +331,25 @@
         beginWhenReady();
     }
     $("box-ok").addEventListener("click", dismissBox);
+
+    // A pad player answers the box with the pad's A or Start, on its release
+    // (held on, Start would start a game at the title at once). A pad is no
+    // gesture that lets the page sound: the sound waits for the next key,
+    // click or touch.
+    function watchPads(pressed) {
+        if (started) return;
+        const pads = navigator.getGamepads ? Array.from(navigator.getGamepads()) : [];
+        const down = pads.some((pad) => pad && pad.connected && pad.mapping === "standard" &&
+                                        [0, 9].some((b) => pad.buttons[b] && pad.buttons[b].pressed));
+        if (pressed && !down) {
+            dismissBox({ type: "gamepad" });
+            for (const type of ["keydown", "pointerdown"])
+                window.addEventListener(type, () => input.playing && soundSleeps(false), { once: true, capture: true });
+            return;
+        }
+        requestAnimationFrame(() => watchPads(down));
+    }
+    requestAnimationFrame(() => watchPads(false));
     $("box-close").addEventListener("click", dismissBox);
     $("box").addEventListener("keydown", (event) => {
         if (["Enter", "NumpadEnter", "Escape", " "].includes(event.key)) {

@@ -744,10 +744,6 @@ async function casePointer(url) {
         const { browser, page } = await openPage(url + "?test=1", fakeGamepads);
         try {
             await until(page, () => !document.getElementById("box").hidden, null, 60, "the box");
-            await page.keyboard.press("Enter");
-            await until(page, () => QuorixTest.running && QuorixTest.frame > 30, null, 60, "the title");
-            check(await page.evaluate(() => document.getElementById("controls").hidden),
-                  "the box answered with Return: no Start button");
             const setPad = (button) => page.evaluate((button) => {
                 window.testPad = {
                     id: "test pad", index: 0, connected: true, mapping: "standard",
@@ -755,6 +751,16 @@ async function casePointer(url) {
                     buttons: Array.from({ length: 17 }, (_, b) => ({ pressed: b === button, value: b === button ? 1 : 0 })),
                 };
             }, button);
+            // The pad's Start answers the box, on its release.
+            await page.evaluate(() => new Promise((r) => setTimeout(r, 300)));
+            await setPad(9);
+            await page.evaluate(() => new Promise((r) => setTimeout(r, 200)));
+            check(await page.evaluate(() => !document.getElementById("box").hidden), "the box stays while Start is held");
+            await setPad(-1);
+            await until(page, () => QuorixTest.running && QuorixTest.frame > 30, null, 60, "the title after the pad");
+            check(await page.evaluate(() => document.getElementById("controls").hidden) &&
+                  !(await page.evaluate(playFieldUp)),
+                  "the pad's Start answers the box, and the title shows; no Start button");
             // A few frames of the title with the pad's A and B: no game.
             await setPad(0);
             await page.evaluate(() => new Promise((r) => setTimeout(r, 300)));
