@@ -431,19 +431,22 @@
             button.addEventListener(type, up);
     }
 
-    // End asks first; its End taps Escape.
+    // End asks first, the game paused; its End taps Escape.
+    function asking(on) {
+        $("end-ask").hidden = !on;
+        if (Module._Web_Asking) Module._Web_Asking(on ? 1 : 0);
+    }
     controls.end.addEventListener("click", () => {
-        $("end-ask").hidden = false;
+        asking(true);
         $("end-no").focus();
     });
-    $("end-no").addEventListener("click", () => {
-        $("end-ask").hidden = true;
-    });
+    $("end-no").addEventListener("click", () => asking(false));
     $("end-yes").addEventListener("click", () => {
-        $("end-ask").hidden = true;
-        if (!Module._Web_Control) return;
-        Module._Web_Control(4, 1);
-        Module._Web_Control(4, 0);
+        if (Module._Web_Control) {
+            Module._Web_Control(4, 1);
+            Module._Web_Control(4, 0);
+        }
+        asking(false);
     });
     document.addEventListener("contextmenu", (event) => event.preventDefault());
 

@@ -700,12 +700,22 @@ async function caseTouch(url) {
                 check(true, "a touch brings them back");
             }
 
-            // End asks, then ends.
-            await tap(page, touch, "c-end");
-            await until(page, () => !document.getElementById("end-ask").hidden, null, 5, "the question");
-            await page.evaluate(() => new Promise((r) => setTimeout(r, 300)));
-            check(await page.evaluate(() => !QuorixTest.ended && QuorixTest.running),
-                  `${screen.name}: End asks first; the game goes on`);
+            // End asks, the game paused; Keep playing goes on; End ends.
+            const ask = async () => {
+                await tap(page, touch, "c-end");
+                await until(page, () => !document.getElementById("end-ask").hidden, null, 5, "the question");
+                const at = await page.evaluate(() => QuorixTest.frame);
+                await page.evaluate(() => new Promise((r) => setTimeout(r, 300)));
+                const still = await page.evaluate(() => QuorixTest.frame);
+                return still <= at + 1 && (await page.evaluate(() => !QuorixTest.ended && QuorixTest.running));
+            };
+            check(await ask(), `${screen.name}: End asks first, the game paused`);
+            await tap(page, touch, "end-no");
+            const goesOn = await page.evaluate(() => QuorixTest.frame);
+            await until(page, (at) => QuorixTest.frame > at + 10 && document.getElementById("end-ask").hidden,
+                        goesOn, 5, "the game going on after Keep playing");
+            check(true, `${screen.name}: Keep playing goes on`);
+            check(await ask(), `${screen.name}: End asks again`);
             await page.screenshot({ path: join(outDir, `${tag}-end-ask.png`) });
             await tap(page, touch, "end-yes");
             await until(page, () => QuorixTest.ended, null, 10, "the end after End");
