@@ -14,9 +14,9 @@ ExternalProject_Add(quorix_host_tools
     CMAKE_ARGS ${QUORIX_HOST_ARGS}
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON
-    BUILD_BYPRODUCTS ${QUORIX_HOST_DIR}/chrconv ${QUORIX_HOST_DIR}/icon_ico)
+    BUILD_BYPRODUCTS ${QUORIX_HOST_DIR}/chrconv ${QUORIX_HOST_DIR}/icon_ico ${QUORIX_HOST_DIR}/icon_rgba)
 
-foreach(tool chrconv icon_ico)
+foreach(tool chrconv icon_ico icon_rgba)
     add_executable(${tool} IMPORTED GLOBAL)
     set_target_properties(${tool} PROPERTIES IMPORTED_LOCATION ${QUORIX_HOST_DIR}/${tool})
     add_dependencies(${tool} quorix_host_tools)

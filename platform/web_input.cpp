@@ -1,11 +1,15 @@
-// Keyboard and gamepad in a browser page.
+// Keyboard, the page's own controls and gamepad in a browser page.
 //
 // Keys come from the window's key events: held from key-down to key-up, and
 // latched on each fresh key-down, so that a key tapped and released between
-// two polls is still reported once. The gamepad is read through the Gamepad
-// API at each query: the first pad connected, plugged in at any time.
+// two polls is still reported once. The page's on-screen controls (touch, and
+// Start for a mouse) are held and latched the same way, apart from the keys.
+// The gamepad is read through the Gamepad API at each query: the first pad
+// connected, plugged in at any time; its Start button (standard mapping) is F2.
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "platform/declares.h"
@@ -24,6 +28,12 @@ enum WebKey {
     KeyCodeEscape,
     KeyCodeControlLeft,
     KeyCodeControlRight,
+    // The page's controls (web/page.js), in the order of Web_Control's numbers.
+    ControlStart,
+    ControlLeft,
+    ControlRight,
+    ControlFire,
+    ControlEnd,
     WebKeyCount
 };
 
@@ -32,10 +42,17 @@ struct WebInputState {
     bool Latched[WebKeyCount];
     bool Muted;           // this frame's poll answers nothing
     uint16_t ScriptKeys;  // held by the test hook
+    bool PadActive;       // a pad button or a stick pushed at the last reading
 };
 WebInputState In;
 
 constexpr uint32_t AxisCentre = 32768;
+constexpr int ControlCount = 5;
+constexpr int PadStartButton = 9;  // standard mapping
+
+// clang-format off
+EM_JS(void, WebPage_PadUsed, (), { QuorixPage.padUsed(); });
+// clang-format on
 
 int KeyOfCode(const char* code) {
     static const char* const Codes[WebKeyCount] = {"F2",          "ArrowLeft",   "ArrowRight",
@@ -64,18 +81,31 @@ EM_BOOL OnKeyUp(int, const EmscriptenKeyboardEvent* event, void*) {
     return key >= 0 && !Web.Destroyed;
 }
 
-int KeysOf(int vk, int keys[2]) {
+int KeysOf(int vk, int keys[3]) {
     switch (vk) {
         case VK_CONTROL:
             keys[0] = KeyCodeControlLeft;
             keys[1] = KeyCodeControlRight;
+            keys[2] = ControlFire;
+            return 3;
+        case VK_F2:
+            keys[0] = KeyCodeF2;
+            keys[1] = ControlStart;
             return 2;
-        case VK_F2: keys[0] = KeyCodeF2; return 1;
-        case VK_LEFT: keys[0] = KeyCodeLeft; return 1;
-        case VK_RIGHT: keys[0] = KeyCodeRight; return 1;
+        case VK_LEFT:
+            keys[0] = KeyCodeLeft;
+            keys[1] = ControlLeft;
+            return 2;
+        case VK_RIGHT:
+            keys[0] = KeyCodeRight;
+            keys[1] = ControlRight;
+            return 2;
         case VK_UP: keys[0] = KeyCodeUp; return 1;
         case VK_DOWN: keys[0] = KeyCodeDown; return 1;
-        case VK_ESCAPE: keys[0] = KeyCodeEscape; return 1;
+        case VK_ESCAPE:
+            keys[0] = KeyCodeEscape;
+            keys[1] = ControlEnd;
+            return 2;
         default: return 0;
     }
 }
@@ -97,16 +127,39 @@ uint32_t AxisPosition(double value) {
     return static_cast<uint32_t>((value + 1.0) * 32767.5);
 }
 
+// Tells the page once a pad starts being used, so that it can put away the
+// touch controls.
+void NotePad(const EmscriptenGamepadEvent& pad) {
+    bool active = false;
+    for (int b = 0; b < pad.numButtons && b < 64; ++b) active = active || pad.digitalButton[b];
+    for (int a = 0; a < pad.numAxes && a < 2; ++a) active = active || std::fabs(pad.axis[a]) > 0.5;
+    if (active && !In.PadActive) WebPage_PadUsed();
+    In.PadActive = active;
+}
+
+// The first connected pad, or null.
+const EmscriptenGamepadEvent* FirstPad(EmscriptenGamepadEvent* pad) {
+    if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return nullptr;
+    int count = emscripten_get_num_gamepads();
+    for (int i = 0; i < count; ++i)
+        if (emscripten_get_gamepad_status(i, pad) == EMSCRIPTEN_RESULT_SUCCESS && pad->connected)
+            return pad;
+    return nullptr;
+}
+
+bool PadStartDown() {
+    EmscriptenGamepadEvent pad;
+    if (!FirstPad(&pad) || std::strcmp(pad.mapping, "standard") != 0) return false;
+    return PadStartButton < pad.numButtons && pad.digitalButton[PadStartButton];
+}
+
 // The first connected pad: left stick (axes 0 and 1), with the d-pad of the
 // standard mapping pushing it to its ends; buttons 1 and 2 are the pad's first
 // two (A and B on the standard mapping).
 bool ReadGamepad(JOYINFOEX* info) {
-    if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return false;
-    int count = emscripten_get_num_gamepads();
     EmscriptenGamepadEvent pad;
-    for (int i = 0; i < count; ++i) {
-        if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS || !pad.connected)
-            continue;
+    if (FirstPad(&pad)) {
+        NotePad(pad);
         uint32_t x = pad.numAxes > 0 ? AxisPosition(pad.axis[0]) : AxisCentre;
         uint32_t y = pad.numAxes > 1 ? AxisPosition(pad.axis[1]) : AxisCentre;
         auto button = [&](int b) { return b < pad.numButtons && pad.digitalButton[b]; };
@@ -131,6 +184,15 @@ void WebInput_Install() {
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, OnKeyUp);
 }
 
+// The page's controls: 0 Start, 1 Left, 2 Right, 3 Fire, 4 End, pressed (1)
+// or let go (0).
+extern "C" EMSCRIPTEN_KEEPALIVE void Web_Control(int control, int down) {
+    if (control < 0 || control >= ControlCount) return;
+    int key = ControlStart + control;
+    In.Held[key] = down != 0;
+    if (down) In.Latched[key] = true;
+}
+
 void WebInput_Forget() {
     std::memset(In.Held, 0, sizeof In.Held);
     std::memset(In.Latched, 0, sizeof In.Latched);
@@ -145,9 +207,10 @@ void WebInput_HoldScriptKeys(uint16_t keys) {
 }
 
 int16_t GetAsyncKeyState(int vk) {
-    int keys[2];
+    int keys[3];
     int count = KeysOf(vk, keys);
     bool down = (In.ScriptKeys & ScriptKeyOf(vk)) != 0;
+    if (vk == VK_F2 && !In.Muted) down = down || PadStartDown();
     for (int i = 0; i < count; ++i) {
         down = down || In.Held[keys[i]] || In.Latched[keys[i]];
         In.Latched[keys[i]] = false;

@@ -24,6 +24,9 @@ struct WebLoopState {
     double Due;  // when the next frame may run, 0 for at once
     bool Focused;
     bool Hidden;
+    bool Away;           // hidden or without focus: key-ups may have been missed
+    bool LostKeys;       // away since the last pause began
+    bool Asked;          // the page asks whether to end the game
     bool Unpaced;        // test hook: no pacing
     int32_t FrameLimit;  // test hook: presented frames after which frames stop; 0 for none
 };
@@ -35,17 +38,28 @@ EM_JS(void, WebPage_ShowBox, (const char* text, const char* title), {
     QuorixPage.showBox(UTF8ToString(text), UTF8ToString(title));
 });
 EM_JS(void, WebPage_Running, (int running), { QuorixPage.running(running); });
+EM_JS(void, WebPage_Paused, (int paused), { QuorixPage.paused(paused); });
 // clang-format on
 
+// A page asking a question keeps its focus, so its keys are still to be
+// trusted when the game goes on: only a pause that was away mutes the first
+// poll after it.
 void UpdatePause() {
-    bool paused = Loop.Hidden || !Loop.Focused;
+    bool away = Loop.Hidden || !Loop.Focused;
+    if (away && !Loop.Away) {
+        WebInput_Forget();
+        Loop.LostKeys = true;
+    }
+    Loop.Away = away;
+    bool paused = away || Loop.Asked;
     if (paused == Web.Paused) return;
     Web.Paused = paused;
+    WebPage_Paused(paused ? 1 : 0);
     if (paused) {
         WebMidi_Silence();
-        WebInput_Forget();
     } else {
-        Web.ResumePending = true;
+        Web.ResumePending = Loop.LostKeys;
+        Loop.LostKeys = false;
         Loop.Due = 0;
     }
 }
@@ -102,6 +116,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void Web_Start() {
     Machine_StartClock();
     WebPage_Running(Shell.EmulationRunning ? 1 : 0);
     if (Shell.EmulationRunning) emscripten_request_animation_frame_loop(OnAnimationFrame, nullptr);
+}
+
+// The page's End control asks before it ends the game: the game pauses while
+// the question is up.
+extern "C" EMSCRIPTEN_KEEPALIVE void Web_Asking(int asking) {
+    Loop.Asked = asking != 0;
+    if (Web.WindowTurns) UpdatePause();
 }
 
 // Test hooks: frames back to back, and a number of presented frames after

@@ -1,6 +1,8 @@
 // The page's MIDI output: a General MIDI synthesiser in an AudioWorklet, fed
 // with the game's short messages. start() must run inside a user gesture (the
 // browser keeps audio off until one); messages sent before it is ready wait.
+// prefetch() fetches the soundfont and the worklet beforehand; sleep() suspends
+// the audio context (and so the device's output) while the game does not run.
 (function () {
     'use strict';
 
@@ -17,7 +19,25 @@
         waiting: [],     // messages sent before the synthesiser was ready
         starting: null,
         onsetWaiters: [],
+        font: null,      // the soundfont's bytes, being fetched
+        worklet: null,   // the worklet's source, being fetched
+        asleep: false,
     };
+
+    function fetchBuffer(url) {
+        return fetch(url).then(r => {
+            if (!r.ok) throw new Error(url + ': HTTP ' + r.status);
+            return r.arrayBuffer();
+        });
+    }
+
+    function fetchFiles(fetcher) {
+        if (sound.font) return;
+        sound.font = fetcher('sound.sf2');
+        sound.worklet = fetcher('sound_worklet.js');
+        sound.font.catch(() => {});  // reported when awaited
+        sound.worklet.catch(() => {});
+    }
 
     function post(msg) {
         sound.node.port.postMessage(msg);
@@ -55,14 +75,21 @@
     async function load() {
         const AudioContextClass = window.AudioContext || window.webkitAudioContext;
         sound.context = new AudioContextClass({latencyHint: 'interactive'});
-        // Fetch while the context starts.
-        const font = fetch('sound.sf2').then(r => {
-            if (!r.ok) throw new Error('sound.sf2: HTTP ' + r.status);
-            return r.arrayBuffer();
-        });
-        font.catch(() => {});  // reported when awaited below
+        // Fetch while the context starts, unless already fetched.
+        fetchFiles(fetchBuffer);
+        const font = sound.font;
         await sound.context.resume();
-        await sound.context.audioWorklet.addModule('sound_worklet.js');
+        // The worklet from the bytes already fetched; from its file where a
+        // browser takes no module from a blob.
+        const source = await sound.worklet;
+        const url = URL.createObjectURL(new Blob([source], {type: 'text/javascript'}));
+        try {
+            await sound.context.audioWorklet.addModule(url);
+        } catch (err) {
+            await sound.context.audioWorklet.addModule('sound_worklet.js');
+        } finally {
+            URL.revokeObjectURL(url);
+        }
         const node = new AudioWorkletNode(sound.context, 'quorix-synth',
                                           {numberOfInputs: 0, outputChannelCount: [2]});
         const loaded = new Promise((resolve, reject) => {
@@ -83,6 +110,7 @@
         sound.node = node;
         sound.ready = true;
         for (const m of sound.waiting.splice(0)) post(m);
+        if (sound.asleep) sound.context.suspend().catch(() => {});
     }
 
     function onset(frame) {
@@ -106,6 +134,18 @@
     }
 
     window.QuorixSound = {
+        // fetcher(url) resolves with the file's bytes (an ArrayBuffer).
+        prefetch(fetcher) {
+            fetchFiles(fetcher || fetchBuffer);
+        },
+
+        sleep(asleep) {
+            sound.asleep = !!asleep;
+            const ctx = sound.context;
+            if (!ctx || ctx.state === 'closed') return;
+            (asleep ? ctx.suspend() : ctx.resume()).catch(() => {});
+        },
+
         start() {
             if (!sound.starting) {
                 const loading = load().catch(err => {

@@ -16,5 +16,8 @@ if (typeof window.QuorixSound !== "object" || window.QuorixSound === null) {
         silence() {
             this.silences += 1;
         },
+        sleep(asleep) {
+            this.asleep = !!asleep;
+        },
     };
 }

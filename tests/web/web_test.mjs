@@ -7,10 +7,17 @@
 //   replay  a key script fed by frame number: pictures and MIDI as quorix-run gives
 //   keys    real key events: F2, the arrows move the ship, pause on blur, Escape ends
 //   rate    frames a second over 10 s of paced play
+//   touch   a phone (portrait, landscape) and a tablet, touch events only: the
+//           layout, the controls, Start, Left, Right, Fire, End; the latency
+//   pointer a mouse alone starts a game, and so does a gamepad's Start
+//   offline installable, then played with the network gone; a new build is
+//           served after one reload
+//   slow    a slow mobile network: the box soon, never a black page after OK
 // The page is served on 127.0.0.1 by python3's http.server on a free port.
 import { spawn, execFileSync } from "node:child_process";
-import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
-import { join } from "node:path";
+import { appendFileSync, cpSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
 import puppeteer from "puppeteer-core";
 
 const argv = process.argv.slice(2);
@@ -41,11 +48,11 @@ async function until(page, fn, arg, seconds, what) {
 
 // --- The server and the browser -------------------------------------------------
 
-function startServer(dir) {
+function startServer(dir, port = 0) {
     return new Promise((resolve, reject) => {
         const server = spawn(
             "python3",
-            ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", dir],
+            ["-u", "-m", "http.server", String(port), "--bind", "127.0.0.1", "--directory", dir],
             { stdio: ["ignore", "pipe", "ignore"] },
         );
         let seen = "";
@@ -58,13 +65,13 @@ function startServer(dir) {
     });
 }
 
-async function openPage(url, beforeLoad) {
+async function openPage(url, beforeLoad, viewport = { width: 1024, height: 768 }) {
     const browser = await puppeteer.launch({
         executablePath: chromiumPath,
         headless: true,
         args: ["--no-sandbox", "--disable-gpu", "--disable-background-timer-throttling",
                "--disable-renderer-backgrounding"],
-        defaultViewport: { width: 1024, height: 768 },
+        defaultViewport: viewport,
     });
     const page = await browser.newPage();
     page.on("pageerror", (error) => {
@@ -181,6 +188,9 @@ async function caseBox(url) {
         await until(page, () => QuorixTest.running && QuorixTest.frame >= 5, null, 60, "the title");
         const titleAt = Date.now();
         check(await page.evaluate(() => QuorixTest.soundStarted), "OK started the sound");
+        const painted = await page.evaluate(() =>
+            performance.getEntriesByName("first-contentful-paint")[0]?.startTime ?? NaN);
+        console.log(`box painted ${painted.toFixed(0)} ms after the navigation started`);
         console.log(`load to box: ${boxAt - started} ms; OK to title: ${titleAt - okAt} ms;` +
                     ` load to title with the box answered at once: ` +
                     `${boxAt - started + titleAt - okAt} ms`);
@@ -233,6 +243,28 @@ async function caseBox(url) {
         check(grown === 768, `at 1600 x 1000 the canvas holds three times the frame (${grown})`);
         await page.screenshot({ path: join(outDir, "title-1600.png") });
 
+        // Narrow windows: the corner picture is never under the picture area;
+        // a window taller than wide gets the picture across its top, its pixel
+        // between 1:1 and 8:7.
+        for (const [width, height] of [[560, 420], [400, 300], [480, 800]]) {
+            await page.setViewport({ width, height });
+            await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+            const g = await page.evaluate(() => {
+                const image1 = document.getElementById("image1");
+                return { scrn: document.getElementById("scrn").getBoundingClientRect().toJSON(),
+                         image1: image1.hidden ? null : image1.getBoundingClientRect().toJSON() };
+            });
+            check(!g.image1 || !overlaps(g.image1, g.scrn),
+                  `at ${width} x ${height} the corner picture (${g.image1 ? g.image1.width + " px wide" : "hidden"})` +
+                  ` is clear of the picture area`);
+            const shape = (g.scrn.width / 256) / (g.scrn.height / 240);
+            if (height > width)
+                check(g.scrn.top === 0 && shape >= 0.995 && shape <= 8 / 7 + 0.005,
+                      `at ${width} x ${height} the picture is across the top, its pixel ${shape.toFixed(3)}:1`);
+            await page.screenshot({ path: join(outDir, `title-${width}x${height}.png`) });
+        }
+        await page.setViewport({ width: 1024, height: 768 });
+
         // Full screen on the button's click; the button goes while it lasts.
         await page.click("#fullscreen");
         await until(page, () => document.fullscreenElement !== null &&
@@ -258,7 +290,9 @@ async function caseReplay(url) {
         want[m[1]] = { picture: m[2], midi: m[3] };
     const wantMidi = readFileSync(midiLog, "utf8").split("\n").filter(Boolean);
 
-    const { browser, page } = await openPage(url + "?test=1");
+    // On a touch screen: the page's layout and its touch controls about the picture.
+    const { browser, page } = await openPage(url + "?test=1", null,
+                                             { width: 844, height: 390, hasTouch: true, isMobile: true });
     try {
         const script = parseKeyScript(readFileSync(keysPath, "utf8"));
         // The hook's calls reach the program, whose exports exist only once the
@@ -272,6 +306,8 @@ async function caseReplay(url) {
             QuorixTest.setFrameLimit(last);
         }, script, frames, last);
         await startGame(page);
+        check(await page.evaluate(() => !document.getElementById("c-fire").closest("[hidden]")),
+              "the touch controls are there");
         await until(page, (last) => QuorixTest.frame >= last, last, 600, `frame ${last}`);
         const got = await page.evaluate((frames) => frames.map((f) => ({
             frame: f, picture: QuorixTest.pictureHash(f), midi: QuorixTest.midiHash(f),
@@ -384,8 +420,25 @@ async function caseKeys(url) {
         const stillAt = await page.evaluate(() => QuorixTest.frame);
         check(stillAt <= pausedAt + 1, `no frames while the page lacks focus (${pausedAt}, ${stillAt})`);
         check((await page.evaluate(() => QuorixTest.silences)) > silences, "the pause silences the sound");
+        await until(page, (state) => QuorixSound.context.state === state, "suspended", 5, "the sound asleep");
+        check(true, "the paused game's AudioContext is suspended");
         await page.evaluate(() => window.dispatchEvent(new Event("focus")));
         await until(page, (at) => QuorixTest.frame > at + 10, stillAt, 10, "frames after focus");
+        await until(page, (state) => QuorixSound.context.state === state, "running", 5, "the sound awake");
+        check(true, "and running again with the game");
+
+        // A hidden tab: another tab in front.
+        const other = await browser.newPage();
+        await other.bringToFront();
+        await until(page, () => document.hidden && QuorixSound.context.state === "suspended", null, 5,
+                    "the sound asleep in a hidden tab");
+        check(true, "the AudioContext is suspended while the tab is hidden");
+        await page.bringToFront();
+        await other.close();
+        await page.evaluate(() => window.dispatchEvent(new Event("focus")));
+        await until(page, () => !document.hidden && QuorixSound.context.state === "running", null, 5,
+                    "the sound awake in front");
+        check(true, "and running again when the tab comes back");
 
         // Escape ends the game: the machine stops, the sound stops, the page says so.
         const beforeEscape = await page.evaluate(() => QuorixTest.silences);
@@ -403,11 +456,17 @@ async function caseKeys(url) {
         check(ended.silences > beforeEscape, "Escape silenced the sound");
         await page.evaluate(() => new Promise((r) => setTimeout(r, 300)));
         check((await page.evaluate(() => QuorixTest.frame)) === ended.frame, "no frame after the end");
+        await until(page, () => QuorixSound.context.state === "suspended", null, 5, "the sound asleep");
+        check(true, "after Escape the AudioContext is suspended");
         await page.screenshot({ path: join(outDir, "ended.png") });
         await page.click("#again");
         await until(page, () => typeof QuorixTest === "object" && !document.getElementById("box").hidden,
                     null, 60, "the box again after Play again");
         check(true, "Play again shows the box again");
+        await page.click("#box-ok");
+        await until(page, () => QuorixTest.running && QuorixSound.context && QuorixSound.context.state === "running",
+                    null, 30, "the sound running in the new game");
+        check(true, "and its OK starts the sound running again");
     } finally {
         await browser.close();
     }
@@ -450,9 +509,431 @@ async function caseRate(url) {
     }
 }
 
-const cases = { box: caseBox, replay: caseReplay, keys: caseKeys, rate: caseRate };
+// --- Touch -------------------------------------------------------------------------
+
+// Touch events only, through the DevTools protocol: each call gives every
+// finger still down ({id, x, y}); a finger left out has been lifted.
+function touchScreen(cdp) {
+    return async (points) => {
+        if (points.length === 0) await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+        else await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: points });
+    };
+}
+
+const centreOf = (page, id) => page.evaluate((id) => {
+    const r = document.getElementById(id).getBoundingClientRect();
+    return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+}, id);
+
+async function tap(page, touch, id) {
+    const at = await centreOf(page, id);
+    await touch([{ id: 1, ...at }]);
+    await touch([]);
+}
+
+// The play field is up once the score's digits are lit (the title has only
+// stars there).
+const playFieldUp = () => {
+    const b = QuorixTest.lastBits;
+    let lit = 0;
+    for (let y = 16; y < 24; ++y)
+        for (let x = 16; x < 80; ++x) if (b[(y * 256 + x) * 4 + 1] > 100) lit += 1;
+    return lit > 20;
+};
+
+// The title cycles into a demonstration of play after some 1,000 frames: a
+// game counts as started only if its play field comes up soon after the act,
+// from the title.
+async function startsGame(page, act, what) {
+    const before = await page.evaluate((up) => ({ frame: QuorixTest.frame, up: eval(up)() }),
+                                       "(" + playFieldUp.toString() + ")");
+    await act();
+    await until(page, playFieldUp, null, 30, `the play field after ${what}`);
+    const frames = (await page.evaluate(() => QuorixTest.frame)) - before.frame;
+    check(!before.up && frames <= 150, `${what} starts a game (the play field ${frames} frames later)`);
+}
+
+// The ship stands still in a game while nothing is held (it does not in the
+// title's demonstration).
+async function shipStill(page, what) {
+    const from = await shipNow(page);
+    for (let i = 0; i < 20; ++i) await nextFrame(page);
+    const to = await shipNow(page);
+    check(from === to, `${what}: the ship stands still while nothing is held (column ${from}, ${to})`);
+}
+
+// Holds something until the ship's column passes the mark; the column reached.
+async function moveShip(page, press, release, further, from) {
+    await press();
+    let x = from;
+    try {
+        for (let tries = 0; tries < 100; ++tries) {
+            x = await shipNow(page);
+            if (further(x)) break;
+            await nextFrame(page);
+        }
+    } finally {
+        await release();
+    }
+    return x;
+}
+
+const overlaps = (a, b) =>
+    a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5;
+
+async function touchLayout(page, name) {
+    const g = await page.evaluate(() => {
+        const rect = (el) => el.getBoundingClientRect().toJSON();
+        const shown = (el) => !el.hidden && !el.closest("[hidden]") && getComputedStyle(el).display !== "none";
+        const controls = {};
+        for (const button of document.querySelectorAll("#controls button"))
+            if (shown(button)) controls[button.getAttribute("aria-label")] = rect(button);
+        const image1 = document.getElementById("image1");
+        return { scrn: rect(document.getElementById("scrn")), image1: shown(image1) ? rect(image1) : null,
+                 controls, width: innerWidth, height: innerHeight };
+    });
+    const names = Object.keys(g.controls).sort().join(",");
+    check(names === "End,Fire,Left,Right,Start", `${name}: the controls Left, Right, Fire, Start, End (${names})`);
+    const inside = (r) => r.left >= -0.5 && r.top >= -0.5 && r.right <= g.width + 0.5 && r.bottom <= g.height + 0.5;
+    const bad = Object.entries(g.controls).filter(([, r]) => overlaps(r, g.scrn) || !inside(r) ||
+                                                   (g.image1 && overlaps(r, g.image1)));
+    check(bad.length === 0, `${name}: no control over the picture or the corner picture, all on the page` +
+          (bad.length ? ` (${JSON.stringify(bad)}, picture ${JSON.stringify(g.scrn)})` : ""));
+    const pairs = Object.entries(g.controls);
+    const crossed = pairs.flatMap(([a, ra], i) => pairs.slice(i + 1).filter(([, rb]) => overlaps(ra, rb))
+                                                           .map(([b]) => a + "/" + b));
+    check(crossed.length === 0, `${name}: no two controls overlap (${crossed.join(" ")})`);
+    check(!g.image1 || !overlaps(g.image1, g.scrn), `${name}: the corner picture is not under the picture`);
+    const shape = (g.scrn.width / 256) / (g.scrn.height / 240);
+    check(shape >= 0.995 && shape <= 8 / 7 + 0.005,
+          `${name}: the console pixel is ${shape.toFixed(3)}:1 (1 to 8:7); picture ${g.scrn.width} x ${g.scrn.height}`);
+    return g;
+}
+
+async function caseTouch(url) {
+    const screens = [
+        { name: "phone portrait", width: 390, height: 844 },
+        { name: "phone landscape", width: 844, height: 390 },
+        { name: "tablet", width: 820, height: 1180 },
+    ];
+    for (const screen of screens) {
+        const tag = screen.name.replace(/ /g, "-");
+        const { browser, page } = await openPage(url + "?test=1", null, {
+            width: screen.width, height: screen.height, hasTouch: true, isMobile: true, deviceScaleFactor: 2,
+        });
+        try {
+            const cdp = await page.createCDPSession();
+            const touch = touchScreen(cdp);
+            await until(page, () => !document.getElementById("box").hidden, null, 60, "the box");
+            await page.screenshot({ path: join(outDir, `${tag}-box.png`) });
+            await tap(page, touch, "box-ok");
+            await until(page, () => QuorixTest.running && QuorixTest.frame > 30, null, 60, "the title");
+            await until(page, () => !document.getElementById("controls").hidden, null, 10, "the controls");
+            await touchLayout(page, screen.name);
+            await page.screenshot({ path: join(outDir, `${tag}-title.png`) });
+
+            await startsGame(page, () => tap(page, touch, "c-start"), `${screen.name}: a touch on Start`);
+            await shipStill(page, screen.name);
+            const left = await centreOf(page, "c-left");
+            const right = await centreOf(page, "c-right");
+            const fire = await centreOf(page, "c-fire");
+            const x0 = await shipNow(page);
+            const hold = (...points) => [() => touch(points), () => touch([])];
+            const x1 = await moveShip(page, ...hold({ id: 1, ...left }), (x) => x < x0 - 8, x0);
+            check(x1 < x0 - 8, `${screen.name}: holding Left moves the ship left (column ${x0} to ${x1})`);
+            const x2 = await moveShip(page, ...hold({ id: 1, ...right }), (x) => x > x1 + 8, x1);
+            check(x2 > x1 + 8, `${screen.name}: holding Right moves it right (column ${x1} to ${x2})`);
+
+            // Left held, then Fire with a second finger: both act.
+            const shotsBefore = await page.evaluate(() => QuorixTest.midiLines.filter((l) => / 91 54 /.test(l)).length);
+            await touch([{ id: 1, ...left }]);
+            await touch([{ id: 1, ...left }, { id: 2, ...fire }]);
+            await page.screenshot({ path: join(outDir, `${tag}-play.png`) });
+            let x3 = x2;
+            for (let tries = 0; tries < 100 && x3 >= x2 - 8; ++tries) {
+                await nextFrame(page);
+                x3 = await shipNow(page);
+            }
+            await page.evaluate(() => new Promise((r) => setTimeout(r, 300)));
+            await touch([]);
+            const shots = await page.evaluate(() => QuorixTest.midiLines.filter((l) => / 91 54 /.test(l)).length);
+            check(x3 < x2 - 8 && shots > shotsBefore,
+                  `${screen.name}: Left and Fire held at once: the ship moves left (${x2} to ${x3}) and fires` +
+                  ` (${shots - shotsBefore} shot sounds)`);
+
+            if (screen.name === "phone portrait") {
+                // From a touch to the first frame that shows the ship moved.
+                const latencies = [];
+                for (let i = 0; i < 8; ++i) {
+                    const from = await shipNow(page);
+                    const pad = i % 2 ? right : left;
+                    await page.evaluate(() => {
+                        window.touchAt = 0;
+                        addEventListener("touchstart", (e) => { window.touchAt = e.timeStamp; }, { once: true });
+                    });
+                    await touch([{ id: 1, ...pad }]);
+                    const ms = await page.evaluate((from, shipSource) => new Promise((resolve) => {
+                        const ship = eval(shipSource);
+                        const look = (now) => {
+                            const at = ship(QuorixTest.lastBits);
+                            if (at !== null && at !== from) resolve(now - window.touchAt);
+                            else requestAnimationFrame(look);
+                        };
+                        requestAnimationFrame(look);
+                    }), from, "(" + shipColumn.toString() + ")");
+                    await touch([]);
+                    latencies.push(ms);
+                    await page.evaluate(() => new Promise((r) => setTimeout(r, 200)));
+                }
+                latencies.sort((a, b) => a - b);
+                console.log(`touch to the ship moved: median ${latencies[4].toFixed(1)} ms ` +
+                            `(${latencies.map((v) => v.toFixed(0)).join(" ")})`);
+
+                // A key puts the controls away; the next touch brings them back.
+                await page.keyboard.press("Shift");
+                await until(page, () => document.getElementById("controls").hidden ||
+                            document.getElementById("c-left").hidden, null, 5, "the controls put away");
+                check(true, "a key press hides the touch controls");
+                await touch([{ id: 1, x: 5, y: screen.height - 5 }]);
+                await touch([]);
+                await until(page, () => !document.getElementById("c-left").hidden, null, 5, "the controls back");
+                check(true, "a touch brings them back");
+            }
+
+            // End asks, the game paused; Keep playing goes on; End ends.
+            const ask = async () => {
+                await tap(page, touch, "c-end");
+                await until(page, () => !document.getElementById("end-ask").hidden, null, 5, "the question");
+                const at = await page.evaluate(() => QuorixTest.frame);
+                await page.evaluate(() => new Promise((r) => setTimeout(r, 300)));
+                const still = await page.evaluate(() => QuorixTest.frame);
+                return still <= at + 1 && (await page.evaluate(() => !QuorixTest.ended && QuorixTest.running));
+            };
+            check(await ask(), `${screen.name}: End asks first, the game paused`);
+            await tap(page, touch, "end-no");
+            const goesOn = await page.evaluate(() => QuorixTest.frame);
+            await until(page, (at) => QuorixTest.frame > at + 10 && document.getElementById("end-ask").hidden,
+                        goesOn, 5, "the game going on after Keep playing");
+            check(true, `${screen.name}: Keep playing goes on`);
+            check(await ask(), `${screen.name}: End asks again`);
+            await page.screenshot({ path: join(outDir, `${tag}-end-ask.png`) });
+            await tap(page, touch, "end-yes");
+            await until(page, () => QuorixTest.ended, null, 10, "the end after End");
+            check(true, `${screen.name}: End, answered, ends the game`);
+            await page.screenshot({ path: join(outDir, `${tag}-ended.png`) });
+        } finally {
+            await browser.close();
+        }
+    }
+}
+
+// A mouse alone, then a gamepad alone, starts a game.
+async function casePointer(url) {
+    {
+        const { browser, page } = await openPage(url + "?test=1");
+        try {
+            await until(page, () => !document.getElementById("box").hidden, null, 60, "the box");
+            await page.click("#box-ok");
+            await until(page, () => QuorixTest.running && QuorixTest.frame > 30, null, 60, "the title");
+            const g = await page.evaluate(() => {
+                const rect = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+                const shown = (id) => !document.getElementById(id).closest("[hidden]");
+                return { start: shown("c-start") ? rect("c-start") : null, scrn: rect("scrn"),
+                         image1: rect("image1"), left: shown("c-left") };
+            });
+            check(g.start && !overlaps(g.start, g.scrn) && !overlaps(g.start, g.image1) && !g.left,
+                  `a mouse player gets a Start button beside the picture, no touch controls (${JSON.stringify(g.start)})`);
+            await page.screenshot({ path: join(outDir, "mouse-title.png") });
+            await startsGame(page, () => page.click("#c-start"), "a click on Start");
+            await shipStill(page, "mouse");
+        } finally {
+            await browser.close();
+        }
+    }
+    {
+        const { browser, page } = await openPage(url + "?test=1", fakeGamepads);
+        try {
+            await until(page, () => !document.getElementById("box").hidden, null, 60, "the box");
+            const setPad = (button) => page.evaluate((button) => {
+                window.testPad = {
+                    id: "test pad", index: 0, connected: true, mapping: "standard",
+                    timestamp: performance.now(), axes: [0, 0, 0, 0],
+                    buttons: Array.from({ length: 17 }, (_, b) => ({ pressed: b === button, value: b === button ? 1 : 0 })),
+                };
+            }, button);
+            // The pad's Start answers the box, on its release.
+            await page.evaluate(() => new Promise((r) => setTimeout(r, 300)));
+            await setPad(9);
+            await page.evaluate(() => new Promise((r) => setTimeout(r, 200)));
+            check(await page.evaluate(() => !document.getElementById("box").hidden), "the box stays while Start is held");
+            await setPad(-1);
+            await until(page, () => QuorixTest.running && QuorixTest.frame > 30, null, 60, "the title after the pad");
+            check(await page.evaluate(() => document.getElementById("controls").hidden) &&
+                  !(await page.evaluate(playFieldUp)),
+                  "the pad's Start answers the box, and the title shows; no Start button");
+            // A few frames of the title with the pad's A and B: no game.
+            await setPad(0);
+            await page.evaluate(() => new Promise((r) => setTimeout(r, 300)));
+            await setPad(-1);
+            await page.evaluate(() => new Promise((r) => setTimeout(r, 300)));
+            check(!(await page.evaluate(playFieldUp)), "the pad's A does not start a game");
+            await startsGame(page, async () => {
+                await setPad(9);
+                await page.evaluate(() => new Promise((r) => setTimeout(r, 150)));
+                await setPad(-1);
+            }, "the gamepad's Start (button 9)");
+            await shipStill(page, "gamepad");
+        } finally {
+            await browser.close();
+        }
+    }
+}
+
+// The title's music on the page's output: the synthesiser's level, as an
+// analyser on its output sees it, rises above silence.
+async function musicLevel(page, seconds) {
+    await until(page, () => {
+        const analyser = window.QuorixSound && QuorixSound.analyser;
+        if (!analyser) return false;
+        const samples = new Float32Array(analyser.fftSize);
+        analyser.getFloatTimeDomainData(samples);
+        let sum = 0;
+        for (const v of samples) sum += v * v;
+        window.QuorixLevel = Math.sqrt(sum / samples.length);
+        return window.QuorixLevel > 0.001;
+    }, null, seconds, "the title's music on the page's output");
+    return page.evaluate(() => window.QuorixLevel);
+}
+
+async function caseOffline() {
+    // A copy of the page, to be rebuilt with a changed file; served on one port
+    // throughout, since the service worker belongs to the origin.
+    const dir = join(outDir, "page");
+    rmSync(dir, { recursive: true, force: true });
+    cpSync(pageDir, dir, { recursive: true });
+    let { server, url } = await startServer(dir);
+    const port = new URL(url).port;
+    const { browser, page, started } = await openPage(url + "?test=1");
+    try {
+        const cdp = await page.createCDPSession();
+        await until(page, () => !document.getElementById("box").hidden, null, 60, "the box");
+        console.log(`load to box on loopback: ${Date.now() - started} ms`);
+        const { installabilityErrors: errors } = await cdp.send("Page.getInstallabilityErrors");
+        check(errors.length === 0, `Chromium finds the page installable (${JSON.stringify(errors)})`);
+        const manifest = await cdp.send("Page.getAppManifest");
+        check(manifest.errors.length === 0, `the manifest parses without errors (${JSON.stringify(manifest.errors)})`);
+        const cached = await until(page, async () => {
+            const registration = await navigator.serviceWorker.getRegistration();
+            if (!registration || !registration.active || !navigator.serviceWorker.controller) return false;
+            const names = await caches.keys();
+            if (names.length !== 1) return false;
+            const cache = await caches.open(names[0]);
+            return { name: names[0], files: (await cache.keys()).length };
+        }, null, 60, "the service worker in control, its cache filled");
+        const first = await cached.jsonValue();
+        check(first.files >= 14, `the page's ${first.files} files in the cache ${first.name}`);
+
+        // The network gone: the server stopped, the browser offline.
+        server.kill();
+        await page.setOfflineMode(true);
+        const reloadAt = Date.now();
+        await page.reload({ waitUntil: "load" });
+        await until(page, () => !document.getElementById("box").hidden, null, 30, "the box offline");
+        const boxAt = Date.now();
+        await page.click("#box-ok");
+        await until(page, () => QuorixTest.running && QuorixTest.frame >= 5, null, 30, "the title offline");
+        const titleAt = Date.now();
+        console.log(`offline reload: to the box ${boxAt - reloadAt} ms, OK to the title ${titleAt - boxAt} ms`);
+        check(true, "offline, the box and the title come back");
+        const level = await musicLevel(page, 30);
+        check(level > 0.001, `offline, the title's music plays (RMS ${level.toFixed(4)})`);
+        await page.screenshot({ path: join(outDir, "offline-title.png") });
+
+        // A new build with a changed file, online again: served after one reload.
+        appendFileSync(join(dir, "page.js"), "\nwindow.QuorixRebuilt = true;\n");
+        const here = dirname(fileURLToPath(import.meta.url));
+        execFileSync("cmake", [`-DDIR=${dir}`, `-DTEMPLATE=${join(here, "../../web/sw.js.in")}`, "-P",
+                               join(here, "../../web/page_files.cmake")]);
+        ({ server } = await startServer(dir, port));
+        await page.setOfflineMode(false);
+        await page.reload({ waitUntil: "load" });
+        await until(page, () => !document.getElementById("box").hidden, null, 30, "the box after the rebuild");
+        check(await page.evaluate(() => window.QuorixRebuilt === true), "the rebuilt page is served after one reload");
+        const second = await (await until(page, async (old) => {
+            const names = await caches.keys();
+            return names.length === 1 && names[0] !== old ? names : false;
+        }, first.name, 60, "the new build's cache alone")).jsonValue();
+        check(second[0] !== first.name, `the new build's cache ${second[0]} replaces ${first.name}`);
+    } finally {
+        await browser.close();
+        server.kill();
+    }
+}
+
+// A slow mobile network (Chromium's "Slow 4G": 562.5 ms round trips, 1.6 Mbit/s
+// down at 90 %): the box within 2 s; after OK, every animation frame of the
+// page shows the game or a progress line, never black alone.
+async function caseSlow(url) {
+    const { browser, page, started } = await openPage("about:blank");
+    try {
+        const cdp = await page.createCDPSession();
+        await cdp.send("Network.enable");
+        await cdp.send("Network.setCacheDisabled", { cacheDisabled: true });
+        await cdp.send("Network.emulateNetworkConditions", {
+            offline: false, latency: 562.5, downloadThroughput: (1.6e6 / 8) * 0.9,
+            uploadThroughput: (750e3 / 8) * 0.9,
+        });
+        const loadAt = Date.now();
+        await page.goto(url + "?test=1", { waitUntil: "domcontentloaded" });
+        await until(page, () => !document.getElementById("box").hidden, null, 30, "the box");
+        const seenMs = Date.now() - loadAt;
+        // The box is the page's first paint with content: its time from the
+        // start of the navigation, as the browser tells it.
+        const boxMs = Math.round(await page.evaluate(() =>
+            performance.getEntriesByName("first-contentful-paint")[0]?.startTime ?? Infinity));
+        check(boxMs <= 2000, `the box within 2 s (painted at ${boxMs} ms; seen by the test at ${seenMs} ms)`);
+        const box = await page.evaluate(() => ({
+            text: document.getElementById("box-text").textContent,
+            program: typeof Module === "object" && Module.calledRun === true,
+        }));
+        check(box.text === ExpectedBoxText && !box.program,
+              `the box with its text before the program has arrived (program run: ${box.program})`);
+        await page.screenshot({ path: join(outDir, "slow-box.png") });
+        // Each animation frame from OK to the game's window.
+        await page.evaluate(() => {
+            window.frameLog = [];
+            const look = () => {
+                const message = document.getElementById("message");
+                const text = message.hidden ? "" : message.textContent;
+                const game = !document.getElementById("window").hidden;
+                window.frameLog.push({ at: performance.now(), text, game });
+                if (!game) requestAnimationFrame(look);
+            };
+            document.getElementById("box-ok").addEventListener("click", () => requestAnimationFrame(look));
+        });
+        const okAt = Date.now();
+        await page.click("#box-ok");
+        await page.screenshot({ path: join(outDir, "slow-loading.png") });
+        await until(page, () => QuorixTest.running && QuorixTest.frame >= 5, null, 60, "the title");
+        const titleMs = Date.now() - okAt;
+        const log = await page.evaluate(() => window.frameLog);
+        const black = log.filter((f) => !f.game && !/^Loading \d+ %/.test(f.text));
+        const shown = [...new Set(log.map((f) => f.text.replace(/waiting.*|starting/, "")))].slice(0, 8);
+        check(black.length === 0 && log.length > 0, `after OK every frame shows the game or "Loading NN %" ` +
+              `(${log.length} frames, ${black.length} without; ${shown.join(" | ")})`);
+        console.log(`slow network: load to box ${boxMs} ms; OK at once to the title ${titleMs} ms`);
+        await page.screenshot({ path: join(outDir, "slow-title.png") });
+        const level = await musicLevel(page, 60);
+        check(level > 0.001, `the music joins (RMS ${level.toFixed(4)})`);
+    } finally {
+        await browser.close();
+    }
+}
+
+const cases = { box: caseBox, replay: caseReplay, keys: caseKeys, rate: caseRate, touch: caseTouch,
+                pointer: casePointer, offline: caseOffline, slow: caseSlow };
 if (!cases[testCase] || !pageDir) {
-    console.error("usage: node web_test.mjs box|replay|keys|rate --page DIR [options]");
+    console.error("usage: node web_test.mjs box|replay|keys|rate|touch|pointer|offline|slow --page DIR [options]");
     process.exit(2);
 }
 const { server, url } = await startServer(pageDir);
