@@ -193,9 +193,9 @@ void Window_Destroy() {
 namespace {
 
 bool PauseKey(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN || event.key.repeat) return false;
     SDL_Scancode key = event.key.keysym.scancode;
-    return event.type == SDL_KEYDOWN && !event.key.repeat &&
-           (key == SDL_SCANCODE_P || key == SDL_SCANCODE_PAUSE);
+    return key == SDL_SCANCODE_P || key == SDL_SCANCODE_PAUSE;
 }
 
 }  // namespace
