@@ -85,7 +85,18 @@ panel_shown() { awk -v m="$(strip_lit desktop)" 'BEGIN { exit !(m > 0.5) }' && e
 wait_for 30 panel_shown >/dev/null || fail "the panel does not show along the top"
 
 launch env SDL_AUDIODRIVER=dummy
-dismiss_box
+active() { [ "$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //; s/,.*//')" = "$(printf '0x%x' "$1")" ] && echo y; }
+# The box takes the focus as it shows; where the manager holds it back a
+# moment (KWin's focus stealing prevention, on a busy machine), a click on
+# the box gives it.
+wait_box
+if ! wait_for 5 active "$BOX" >/dev/null; then
+    echo "the instruction box did not take the focus by itself: clicked"
+    key windowactivate "$BOX"
+    wait_for 10 active "$BOX" >/dev/null || fail "the instruction box never had the focus"
+fi
+key key --window "$BOX" Return
+wait_for 10 gone "$BOX" >/dev/null || fail "Return did not dismiss the instruction box"
 # The game's window, as the window manager lists it for panels and switchers.
 listed() {
     local w
@@ -104,7 +115,6 @@ state() { xprop -id "$WIN" _NET_WM_STATE; }
 fullscreen() { state | grep -q _NET_WM_STATE_FULLSCREEN && echo y; }
 wait_for 10 fullscreen >/dev/null || fail "the window is not full screen: $(state)"
 ! state | grep -q _NET_WM_STATE_SKIP_TASKBAR || fail "the window is kept out of the task bar: $(state)"
-active() { [ "$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //; s/,.*//')" = "$(printf '0x%x' "$1")" ] && echo y; }
 wait_for 10 active "$WIN" >/dev/null || fail "the game window does not have the focus"
 panel_covered() { awk -v m="$(strip_lit covered)" 'BEGIN { exit !(m < 0.005) }' && echo y; }
 wait_for 10 panel_covered >/dev/null || fail "the panel shows over the game (lit share $(strip_lit covered))"
