@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "box_game_font.h"
+#include "platform/screen_fit.h"
 #include "platform/sdl_internal.h"
 
 namespace {
@@ -192,8 +193,10 @@ BoxLayout Box_Layout(const char* text, int screenWidth, int screenHeight) {
     for (int i = 0; i < layout.Lines; ++i) columns = std::max(columns, lines[i].Length);
     int width = std::max(columns * 8, BoxButtonWidth) + 2 * BoxMargin;
     int height = BoxMargin + layout.Lines * BoxLinePitch + BoxMargin + BoxButtonHeight + BoxMargin;
-    // Twice the size where that still leaves a tenth of the screen free.
-    layout.Scale = width * 2 * 10 <= screenWidth * 9 && height * 2 * 10 <= screenHeight * 9 ? 2 : 1;
+    // Twice the size where that still leaves a tenth of the screen free, and
+    // on big screens as many times more as the screen holds 1920 x 1080.
+    int fits = width * 2 * 10 <= screenWidth * 9 && height * 2 * 10 <= screenHeight * 9 ? 2 : 1;
+    layout.Scale = fits * std::min(Fit_Multiple(screenWidth, screenHeight), BoxMaxScale / 2);
     layout.Width = width * layout.Scale;
     layout.Height = height * layout.Scale;
     layout.Button = {(width - BoxButtonWidth) / 2 * layout.Scale,
@@ -230,8 +233,9 @@ void Box_Draw(const char* text, const BoxLayout& layout, bool pressed, uint32_t*
 
 namespace {
 
-constexpr int BoxMaxPixels = (BoxMaxColumns * 8 + 2 * BoxMargin) * 2 *
-                             (BoxMaxLines * BoxLinePitch + 3 * BoxMargin + BoxButtonHeight) * 2;
+constexpr int BoxMaxPixels = (BoxMaxColumns * 8 + 2 * BoxMargin) * BoxMaxScale *
+                             (BoxMaxLines * BoxLinePitch + 3 * BoxMargin + BoxButtonHeight) *
+                             BoxMaxScale;
 
 struct SdlBoxState {
     uint32_t Pixels[BoxMaxPixels];

@@ -13,6 +13,7 @@ namespace {
 
 struct SdlInputState {
     bool Latched[SDL_NUM_SCANCODES];
+    bool StartLatched;                // the pad's Start went down since the last query of F2
     bool Ignored[SDL_NUM_SCANCODES];  // held when the focus came back, not yet let go
     bool JoystickInit;
     SDL_GameController* Controller;
@@ -21,6 +22,15 @@ struct SdlInputState {
 SdlInputState In;
 
 constexpr uint32_t AxisCentre = 32768;
+
+// The pad's Start does what F2 does.
+bool StartDown() {
+    bool down =
+        In.StartLatched ||
+        (In.Controller && SDL_GameControllerGetButton(In.Controller, SDL_CONTROLLER_BUTTON_START));
+    In.StartLatched = false;
+    return down;
+}
 
 // Either Control key counts as Control; every other key has one scancode.
 int ScancodesOf(int vk, SDL_Scancode codes[2]) {
@@ -117,6 +127,11 @@ void SdlInput_HandleEvent(const SDL_Event& event) {
             if (!event.key.repeat) In.Latched[event.key.keysym.scancode] = true;
             break;
         case SDL_KEYUP: In.Ignored[event.key.keysym.scancode] = false; break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_START && In.Controller &&
+                SDL_JoystickInstanceID(In.Joystick) == event.cbutton.which)
+                In.StartLatched = true;
+            break;
         case SDL_JOYDEVICEREMOVED:
             if (In.Joystick && SDL_JoystickInstanceID(In.Joystick) == event.jdevice.which)
                 CloseJoystick();
@@ -135,6 +150,7 @@ void SdlInput_IgnoreHeldKeys() {
         In.Ignored[i] = i < count && state[i];
         In.Latched[i] = false;
     }
+    In.StartLatched = false;
 }
 
 int16_t GetAsyncKeyState(int vk) {
@@ -148,6 +164,7 @@ int16_t GetAsyncKeyState(int vk) {
         down = down || (!In.Ignored[c] && (state[c] || In.Latched[c]));
         In.Latched[c] = false;
     }
+    if (vk == VK_F2) down = StartDown() || down;
     if (Sdl.FocusLost) return 0;
     return down ? static_cast<int16_t>(0x8000) : 0;
 }

@@ -17,6 +17,8 @@ struct SdlPlatform {
     // has not given it back. Drivers that never report focus (dummy, offscreen,
     // an X server without a window manager that assigns it) leave it false.
     bool FocusLost = false;
+    // P (or Pause) pressed and not yet pressed again, nor the game clicked.
+    bool KeyPaused = false;
     void (*UnloadHandler)() = nullptr;
 };
 extern SdlPlatform Sdl;
@@ -42,6 +44,12 @@ void SdlInput_IgnoreHeldKeys();
 void SdlMidi_Pause(bool paused);
 // Draws the window: black background, Image1, then the picture.
 void SdlVideo_Repaint();
+// The frame the picture shows (nullptr before the first), and the window
+// redrawn with another in its place.
+const uint32_t* SdlVideo_Frame();
+void SdlVideo_ShowFrame(const uint32_t* frame);
+// "PAUSED" over the picture, or the picture as it was (platform/sdl_pause.cpp).
+void SdlPause_Show(bool shown);
 void SdlVideo_Shutdown();
 
 // Sharp scaling on the processor (platform/sdl_scale.cpp).
@@ -69,6 +77,7 @@ constexpr int BoxMargin = 12;
 constexpr int BoxLinePitch = 10;
 constexpr int BoxButtonWidth = 64;
 constexpr int BoxButtonHeight = 22;
+constexpr int BoxMaxScale = 4;  // screen pixels a font pixel, at most
 
 struct BoxLayout {
     int Scale = 1;

@@ -23,6 +23,7 @@
 
 #include "platform/artwork.h"
 #include "platform/declares.h"
+#include "platform/screen_fit.h"
 #include "platform/sdl_internal.h"
 
 namespace {
@@ -291,6 +292,14 @@ int DrawChanges(SDL_Surface* surface) {
     return count;
 }
 
+// Image1 at the window's top-left corner, grown by whole multiples on big screens.
+SDL_Rect CornerRect() {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(Sdl.Window, &width, &height);
+    int times = Fit_Multiple(width, height);
+    return {0, 0, Image1Width * times, Image1Height * times};
+}
+
 void EnsureImage1Surface() {
     if (!Present.Image1) Present.Image1 = SurfaceOf(Image1Pixels, Image1Width, Image1Height);
     if (Present.Image1) SDL_SetSurfaceBlendMode(Present.Image1, SDL_BLENDMODE_BLEND);
@@ -303,8 +312,8 @@ void RepaintSurface() {
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     EnsureImage1Surface();
     if (Present.Image1) {
-        SDL_Rect corner = {0, 0, Image1Width, Image1Height};
-        SDL_BlitSurface(Present.Image1, nullptr, surface, &corner);
+        SDL_Rect corner = CornerRect();
+        SDL_BlitScaled(Present.Image1, nullptr, surface, &corner);
     }
     ShownFrame.Known = false;
     if (Present.Frame) DrawChanges(surface);
@@ -331,7 +340,9 @@ void EnsureImage1Texture() {
     EnsureImage1Surface();
     if (!Present.Image1) return;
     Present.Image1Texture = SDL_CreateTextureFromSurface(Sdl.Renderer, Present.Image1);
-    if (Present.Image1Texture) SDL_SetTextureBlendMode(Present.Image1Texture, SDL_BLENDMODE_BLEND);
+    if (!Present.Image1Texture) return;
+    SDL_SetTextureBlendMode(Present.Image1Texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(Present.Image1Texture, SDL_ScaleModeNearest);
 }
 
 // KEPT's texture at WIDTH x HEIGHT, made again only when the size changes
@@ -391,7 +402,7 @@ void RepaintRenderer() {
     SDL_SetRenderDrawColor(Sdl.Renderer, 0, 0, 0, 255);
     SDL_RenderClear(Sdl.Renderer);
     if (Present.Image1Texture) {
-        SDL_Rect corner = {0, 0, Image1Width, Image1Height};
+        SDL_Rect corner = CornerRect();
         SDL_RenderCopy(Sdl.Renderer, Present.Image1Texture, nullptr, &corner);
     }
     if (picture) {
@@ -423,6 +434,15 @@ void SdlVideo_Repaint() {
         RepaintRenderer();
 }
 
+const uint32_t* SdlVideo_Frame() {
+    return Present.Frame;
+}
+
+void SdlVideo_ShowFrame(const uint32_t* frame) {
+    Present.Frame = frame;
+    SdlVideo_Repaint();
+}
+
 void SdlVideo_Shutdown() {
     if (Present.Picture.Texture) SDL_DestroyTexture(Present.Picture.Texture);
     if (Present.Whole.Texture) SDL_DestroyTexture(Present.Whole.Texture);
@@ -445,7 +465,9 @@ int StretchDIBits(int xDest, int yDest, int destWidth, int destHeight, int xSrc,
         srcWidth != ScaleFrameWidth || srcHeight != ScaleFrameHeight)
         return 0;
     Present.Frame = static_cast<const uint32_t*>(bits);
-    Present.FrameDest = {Sdl.GameScrn.x + xDest, Sdl.GameScrn.y + yDest, destWidth, destHeight};
+    FitRect fit =
+        Fit_Picture(Sdl.GameScrn.x + xDest, Sdl.GameScrn.y + yDest, destWidth, destHeight);
+    Present.FrameDest = {fit.X, fit.Y, fit.Width, fit.Height};
     SetIconOnce();
     ProbeSurface();
     if (Present.UseSurface)

@@ -1,5 +1,6 @@
-// The window system over SDL2: the one borderless window,
-// its picture area, the message step, the clock and the sleep.
+// The window system over SDL2: the one borderless window, full screen once
+// it covers the screen, its picture area, the message step with the pauses,
+// the clock and the sleep.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -59,6 +60,9 @@ void EnsureVideo() {
     // SDL's quit event then means a signal (Ctrl+C, kill) or the session
     // ending; a window's close comes as that window's own event.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // The full screen is the desktop's own size: nothing to give back when
+    // another window takes the focus, and the game must stay findable.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
         std::string reason = SDL_GetError();
         if (const char* display = Named("DISPLAY"))
@@ -102,7 +106,9 @@ void Window_Show(int widthPx, int heightPx) {
     // An OpenGL window only where its renderer will scale the picture: SDL
     // would replace a window shown without it by another one when the
     // renderer is made.
-    const uint32_t flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_SHOWN;
+    // Listed in the task bar and the window switcher: a game paused by another
+    // window taking the focus must be found again.
+    const uint32_t flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN;
     const uint32_t gl = SdlVideo_WindowFlags();
     Sdl.Window = SDL_CreateWindow("Quorix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, widthPx,
                                   heightPx, flags | gl);
@@ -124,6 +130,15 @@ void Window_Move(int leftPx, int topPx, int widthPx, int heightPx) {
     if (!Sdl.Window || Sdl.Destroyed) return;
     SDL_SetWindowPosition(Sdl.Window, leftPx, topPx);
     SDL_SetWindowSize(Sdl.Window, widthPx, heightPx);
+    // A borderless window of the screen's size is full screen to some window
+    // managers only; the others keep their panels over it, or push it below
+    // them, until it asks (_NET_WM_STATE_FULLSCREEN on X11). Without a window
+    // manager the request changes nothing.
+    SDL_Rect screen = {0, 0, 0, 0};
+    int display = SDL_GetWindowDisplayIndex(Sdl.Window);
+    if (display >= 0 && SDL_GetDisplayBounds(display, &screen) == 0 && leftPx == screen.x &&
+        topPx == screen.y && widthPx == screen.w && heightPx == screen.h)
+        SDL_SetWindowFullscreen(Sdl.Window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     SdlVideo_Repaint();
 }
 
@@ -175,8 +190,23 @@ void Window_Destroy() {
     Sdl.Window = nullptr;
 }
 
+namespace {
+
+bool PauseKey(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN || event.key.repeat) return false;
+    SDL_Scancode key = event.key.keysym.scancode;
+    return key == SDL_SCANCODE_P || key == SDL_SCANCODE_PAUSE;
+}
+
+}  // namespace
+
 void SdlWindow_HandleEvent(const SDL_Event& event) {
     SdlInput_HandleEvent(event);
+    bool game = Sdl.Window && !Sdl.Destroyed;
+    if (game && PauseKey(event) && !Sdl.FocusLost) Sdl.KeyPaused = !Sdl.KeyPaused;
+    if (game && event.type == SDL_MOUSEBUTTONDOWN &&
+        event.button.windowID == SDL_GetWindowID(Sdl.Window))
+        Sdl.KeyPaused = false;
     if (event.type == SDL_QUIT) {
         Window_RequestClose();
     } else if (event.type == SDL_WINDOWEVENT) {
@@ -189,13 +219,14 @@ void SdlWindow_HandleEvent(const SDL_Event& event) {
 }
 
 bool SdlWindow_Paused() {
-    return Sdl.FocusLost && Sdl.Window && !Sdl.Destroyed && !Sdl.UnloadRan;
+    return (Sdl.FocusLost || Sdl.KeyPaused) && Sdl.Window && !Sdl.Destroyed && !Sdl.UnloadRan;
 }
 
-// While the window lacks the focus the game waits here, asleep on the event
-// queue: the machine does not run, the sound is stopped, the pointer is the
-// system's own and free. The focus coming back ends the wait, and so do a
-// close of the window and a quit request.
+// While the window lacks the focus, or the player has pressed P (or Pause),
+// the game waits here, asleep on the event queue: the machine does not run,
+// the sound is stopped, the pointer is the system's own and free. The focus
+// coming back (P again, a click on the game) ends the wait, and so do a close
+// of the window and a quit request. P shows "PAUSED" over the picture.
 void DoEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) SdlWindow_HandleEvent(event);
@@ -203,10 +234,16 @@ void DoEvents() {
 
     SdlMidi_Pause(true);
     SDL_SetCursor(SDL_GetDefaultCursor());
+    bool shown = false;
     while (SdlWindow_Paused()) {
+        if (Sdl.KeyPaused != shown) {
+            shown = Sdl.KeyPaused;
+            SdlPause_Show(shown);
+        }
         // Bounded, so that a signal that came between two waits is seen soon.
         if (SDL_WaitEventTimeout(&event, 200)) SdlWindow_HandleEvent(event);
     }
+    if (shown && !Sdl.Destroyed) SdlPause_Show(false);
     // The keys the window system reports as down with the focus are taken off
     // the queue here, and left out of the first poll.
     while (SDL_PollEvent(&event)) SdlWindow_HandleEvent(event);

@@ -19,6 +19,14 @@ bool InFront() {
     return Win.Window && !Win.FocusLost && GetForegroundWindow() == Win.Window;
 }
 
+// A pad's Start, which pads report through the joystick calls as button 8.
+bool StartDown() {
+    JOYINFOEX info = {};
+    info.dwSize = sizeof info;
+    info.dwFlags = JOY_RETURNBUTTONS;
+    return joyGetPosEx(JOYSTICKID1, &info) == JOYERR_NOERROR && (info.dwButtons & JOY_BUTTON8);
+}
+
 }  // namespace
 
 void Win32Input_LatchKey(WPARAM vk) {
@@ -38,6 +46,7 @@ int16_t Win32_GetAsyncKeyState(int vk) {
     if (Ignored[k] && !held) Ignored[k] = false;
     bool down = !Ignored[k] && (held || Latched[k]);
     Latched[k] = false;
+    if (k == VK_F2) down = down || StartDown();
     if (!InFront()) return 0;
     return down ? static_cast<int16_t>(0x8000) : 0;
 }

@@ -6,7 +6,7 @@
 #include <mmsystem.h>
 
 struct Win32Platform {
-    HWND Window;    // BlankBackground: borderless, out of the task bar
+    HWND Window;    // BlankBackground: borderless, in the task bar
     HWND GameScrn;  // the picture area, a child with its own device context
     HWND Image1;    // the badge in the window's corner
     HDC ScrnDc;     // GameSCRN's own device context, kept for the whole run
@@ -16,6 +16,7 @@ struct Win32Platform {
     bool UnloadRan;
     bool Destroyed;
     bool FocusLost;  // the window system deactivated the window and has not activated it again
+    bool KeyPaused;  // P (or Pause) pressed, and not yet again nor the game clicked
     void (*UnloadHandler)();
 };
 extern Win32Platform Win;
@@ -29,6 +30,8 @@ void Win32Input_IgnoreHeldKeys();
 void Win32Midi_Silence();
 // Draws the last frame again into GameSCRN (after the window system erased it).
 void Win32Present_Repaint(HDC dc);
+// "PAUSED" over the picture, or the picture as it was.
+void Win32Present_ShowPaused(bool shown);
 // Timer resolution for the frame pacing: 1 ms from the window's showing to its end.
 void Win32Clock_Begin();
 void Win32Clock_End();

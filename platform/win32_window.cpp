@@ -1,10 +1,11 @@
 // The window system over Win32: the instruction box, the one borderless window
 // BlankBackground with its picture area GameSCRN and the badge Image1, the
-// invisible pointer, and the message step.
+// invisible pointer, and the message step with the pauses.
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/artwork.h"
+#include "platform/screen_fit.h"
 #include "platform/win32_internal.h"
 #include "platform/win32_layer.h"
 
@@ -40,12 +41,13 @@ HCURSOR MakeBlankCursor() {
     return CreateCursor(GetModuleHandleA(nullptr), 0, 0, 32, 32, andMask, xorMask);
 }
 
-// Image1's picture as a device-independent bitmap (0xAARRGGBB is B, G, R, A in memory).
-HBITMAP MakeImage1Bitmap() {
+// Image1's picture as a device-independent bitmap (0xAARRGGBB is B, G, R, A in
+// memory), each pixel `times` x `times`.
+HBITMAP MakeImage1Bitmap(int times) {
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = Image1Width;
-    info.bmiHeader.biHeight = -Image1Height;
+    info.bmiHeader.biWidth = Image1Width * times;
+    info.bmiHeader.biHeight = -Image1Height * times;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
@@ -53,7 +55,10 @@ HBITMAP MakeImage1Bitmap() {
     HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!bitmap || !bits) return bitmap;
     auto* pixels = static_cast<uint32_t*>(bits);
-    for (int i = 0; i < Image1Width * Image1Height; ++i) pixels[i] = Image1Pixels[i] & 0xFFFFFF;
+    const int width = Image1Width * times;
+    for (int y = 0; y < Image1Height * times; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels[y * width + x] = Image1Pixels[(y / times) * Image1Width + x / times] & 0xFFFFFF;
     return bitmap;
 }
 
@@ -121,23 +126,27 @@ void Win32_WindowShow(int widthPx, int heightPx) {
     RegisterClasses(instance);
     int left = (Win32_ScreenWidthPx() - widthPx) / 2;
     int top = (Win32_ScreenHeightPx() - heightPx) / 2;
-    // A tool window is kept out of the task bar; a pop-up has no border or caption.
-    Win.Window =
-        CreateWindowExA(WS_EX_TOOLWINDOW, WindowClass, "Quorix", WS_POPUP | WS_CLIPCHILDREN, left,
-                        top, widthPx, heightPx, nullptr, nullptr, instance, nullptr);
+    // In the task bar and Alt+Tab, so that a paused game is found again; a
+    // pop-up has no border or caption, and one that covers the screen is the
+    // shell's full screen (its task bar goes behind it).
+    Win.Window = CreateWindowExA(WS_EX_APPWINDOW, WindowClass, "Quorix", WS_POPUP | WS_CLIPCHILDREN,
+                                 left, top, widthPx, heightPx, nullptr, nullptr, instance, nullptr);
     if (!Win.Window) FailNoWindow("CreateWindowEx");
     Win.GameScrn = CreateWindowExA(0, ScrnClass, "GameSCRN", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
                                    Win.Window, nullptr, instance, nullptr);
     if (!Win.GameScrn) FailNoWindow("CreateWindowEx");
     Win.ScrnDc = GetDC(Win.GameScrn);
-    Win.Image1Bitmap = MakeImage1Bitmap();
+    const int times = Fit_Multiple(Win32_ScreenWidthPx(), Win32_ScreenHeightPx());
+    Win.Image1Bitmap = MakeImage1Bitmap(times);
     Win.Image1 = CreateWindowExA(0, "STATIC", "Image1", WS_CHILD | WS_VISIBLE | SS_BITMAP, 0, 0,
-                                 Image1Width, Image1Height, Win.Window, nullptr, instance, nullptr);
+                                 Image1Width * times, Image1Height * times, Win.Window, nullptr,
+                                 instance, nullptr);
     if (Win.Image1 && Win.Image1Bitmap)
         SendMessageA(Win.Image1, STM_SETIMAGE, IMAGE_BITMAP,
                      reinterpret_cast<LPARAM>(Win.Image1Bitmap));
     HICON icon = LoadIconA(instance, MAKEINTRESOURCEA(IconResource));
     if (icon) SendMessageA(Win.Window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    if (icon) SendMessageA(Win.Window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
     ShowWindow(Win.Window, SW_SHOW);
     SetForegroundWindow(Win.Window);
     UpdateWindow(Win.Window);
@@ -174,6 +183,10 @@ void HandlePendingMessages() {
         bool repeat = (message.lParam & (1 << 30)) != 0;
         if ((message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) && !repeat)
             Win32Input_LatchKey(message.wParam);
+        if (message.message == WM_KEYDOWN && !repeat &&
+            (message.wParam == 'P' || message.wParam == VK_PAUSE) && !Win.FocusLost)
+            Win.KeyPaused = !Win.KeyPaused;
+        if (message.message == WM_LBUTTONDOWN) Win.KeyPaused = false;
         if (message.message == WM_QUIT) Win32_RequestClose();
         TranslateMessage(&message);
         DispatchMessageA(&message);
@@ -181,22 +194,29 @@ void HandlePendingMessages() {
 }
 
 bool Paused() {
-    return Win.FocusLost && Win.Window && !Win.Destroyed && !Win.UnloadRan;
+    return (Win.FocusLost || Win.KeyPaused) && Win.Window && !Win.Destroyed && !Win.UnloadRan;
 }
 
 }  // namespace
 
-// While the window is not the active one the game waits here, asleep until a
-// message comes: the machine does not run, the notes are ended, the pointer is
-// free. Activation ends the wait, and so does a close.
+// While the window is not the active one, or the player has pressed P (or
+// Pause), the game waits here, asleep until a message comes: the machine does
+// not run, the notes are ended, the pointer is free. Activation (P again, a
+// click) ends the wait, and so does a close. P shows "PAUSED" over the picture.
 void Win32_DoEvents() {
     HandlePendingMessages();
     if (!Paused()) return;
     Win32Midi_Silence();
+    bool shown = false;
     while (Paused()) {
+        if (Win.KeyPaused != shown) {
+            shown = Win.KeyPaused;
+            Win32Present_ShowPaused(shown);
+        }
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 200, QS_ALLINPUT);
         HandlePendingMessages();
     }
+    if (shown && !Win.Destroyed) Win32Present_ShowPaused(false);
     Win32Input_IgnoreHeldKeys();
 }
 

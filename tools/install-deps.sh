@@ -30,6 +30,9 @@ test_packages=(
     g++-mingw-w64-x86-64 wine wine64
     # a window manager, a panel and a terminal for the desktop test (wm_focus.sh)
     openbox tint2 xterm
+    # the other desktops the full-screen test runs under: Xfce's and KDE's
+    # window managers with Xfce's panel, and the session bus they want
+    xfwm4 xfce4-panel kwin-x11 dbus-x11
 )
 tests=false
 if [ "${1:-}" = "--tests" ]; then

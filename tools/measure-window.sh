@@ -3,13 +3,23 @@
 # instruction box and F2, SECONDS of play (firing, sweeping left and right)
 # with the times between pictures sent to the screen (median, 95th percentile)
 # and the processor time of the game and of the X server, in % of one core.
-#   measure-window.sh QUORIX_EXECUTABLE FRAME_CLOCK_LIBRARY WIDTHxHEIGHT [SECONDS [SHOT.png]]
-# FRAME_CLOCK_LIBRARY is libframe_clock.so from the build (target frame_clock).
+#   measure-window.sh QUORIX_EXECUTABLE [FRAME_CLOCK_LIBRARY] WIDTHxHEIGHT [SECONDS [SHOT.png]]
+# FRAME_CLOCK_LIBRARY is libframe_clock.so from a build with the developer
+# tools (-DQUORIX_TESTS=ON, target frame_clock). Left out, as after the README's
+# first line (the game alone), it is compiled here from tools/frame_clock.c.
+# Needs Xvfb, xdotool, x11-utils and imagemagick (tools/install-deps.sh --tests).
 here=$(cd "$(dirname "$0")" && pwd)
 program=$1
-clock=$(realpath "$2")
-size=$3
-seconds=${4:-10}
+shift
+clock=
+if ! [[ ${1:-} =~ ^[0-9]+x[0-9]+$ ]]; then
+    clock=$(realpath "$1")
+    shift
+fi
+[[ ${1:-} =~ ^[0-9]+x[0-9]+$ ]] || { echo "usage: $0 QUORIX_EXECUTABLE [FRAME_CLOCK_LIBRARY] WIDTHxHEIGHT [SECONDS [SHOT.png]]"; exit 2; }
+size=$1
+seconds=${2:-10}
+shot=${3:-}
 
 work=$(mktemp -d)
 PID=
@@ -22,6 +32,11 @@ cleanup() {
 source "$here/../tests/system/xsession.sh"
 trap cleanup EXIT
 need Xvfb xdotool xwininfo import convert
+if [ -z "$clock" ]; then
+    need cc
+    clock=$work/libframe_clock.so
+    cc -O2 -shared -fPIC -o "$clock" "$here/frame_clock.c" -ldl || fail "cannot compile $here/frame_clock.c"
+fi
 
 start_xvfb "$size"
 unset SDL_VIDEODRIVER
@@ -62,7 +77,7 @@ key keydown Left && sleep "$half" && key keyup Left
 key keydown Right && sleep "$half" && key keyup Right
 c1=$(cpu "$PID") x1=$(cpu "$XVFB_PID") t1=$(date +%s%N) f1=$(wc -l <"$work/frames")
 key keyup Control
-if [ -n "${5:-}" ]; then import -window root "$5" || fail "no screenshot"; fi
+if [ -n "$shot" ]; then import -window root "$shot" || fail "no screenshot"; fi
 key key Escape
 wait_exit "$PID" 5
 [ "$EXIT_STATUS" = timeout ] || PID=

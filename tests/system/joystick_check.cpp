@@ -2,7 +2,8 @@
 // query fails, the record reads centred), one plugged in during play (found at
 // the next window turn and read), then pulled out (the query fails again and
 // the record is centred with no buttons, whether or not the removal event has
-// been handled yet).
+// been handled yet). A game controller's Start reads as F2, held or tapped
+// between two queries; its other buttons do not.
 #include <SDL.h>
 
 #include <cstdio>
@@ -72,5 +73,41 @@ int main() {
               handleRemoval ? "pulled out, removal handled: centred, no buttons"
                             : "pulled out, removal not yet handled: centred, no buttons");
     }
+
+    // A pad with the buttons of a game controller, up to Start and past it.
+    int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6,
+                                          SDL_CONTROLLER_BUTTON_MAX, 0);
+    DoEvents();
+    Query(&result);
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    Check(SDL_IsGameController(index) && result == JOYERR_NOERROR, "a game controller plugged in");
+    GetAsyncKeyState(VK_F2);
+    int others = 0;
+    for (int button = 0; button < SDL_CONTROLLER_BUTTON_MAX; ++button) {
+        if (button == SDL_CONTROLLER_BUTTON_START) continue;
+        SDL_JoystickSetVirtualButton(pad, button, 1);
+        DoEvents();
+        bool f2 = GetAsyncKeyState(VK_F2) != 0;
+        SDL_JoystickSetVirtualButton(pad, button, 0);
+        DoEvents();
+        if (f2) std::printf("  button %d reads as F2\n", button);
+        others += f2 ? 1 : 0;
+    }
+    Check(others == 0, "the buttons other than Start: not F2");
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, 1);
+    DoEvents();
+    Check(GetAsyncKeyState(VK_F2) != 0, "Start held: F2");
+    Check(GetAsyncKeyState(VK_F2) != 0, "Start still held: F2 again");
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, 0);
+    DoEvents();
+    Check(GetAsyncKeyState(VK_F2) == 0, "Start let go: no F2");
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, 1);
+    DoEvents();
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, 0);
+    DoEvents();
+    Check(GetAsyncKeyState(VK_F2) != 0, "Start tapped between two queries: F2 once");
+    Check(GetAsyncKeyState(VK_F2) == 0, "... and only once");
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index);
     return Failures ? 1 : 0;
 }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # quorix.exe in a real window under Wine on a private Xvfb (1024 x 768):
 # the instruction box, the full-screen window with the picture area and Image1,
-# F2 starting a game, Right moving the ship, Escape ending with status 0, and
+# F2 starting a game, Right moving the ship, the window listed for the task bar
+# (no _NET_WM_STATE_SKIP_TASKBAR on Wine's X window), P pausing with PAUSED
+# over the picture and P again resuming, Escape ending with status 0, and
 # on a second start Alt+F4 (a close from the window system) ending the same way.
 # Wine's sound drivers are turned off, so there is no MIDI device at all: the
 # game must run, silently.
@@ -22,7 +24,7 @@ fail() {
     echo "FAIL: $*"
     exit 1
 }
-for tool in Xvfb xdotool xwininfo import convert; do
+for tool in Xvfb xdotool xwininfo xprop import convert compare; do
     command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 
@@ -155,6 +157,32 @@ echo "pointer: $pointer"
 [ "$pointer" = "x:181 y:45" ] || fail "the pointer is at $pointer, not 10 pixels inside GameSCRN"
 [ "$before" -ge 0 ] || fail "no ship after F2"
 [ "$after" -gt $((before + 20)) ] || fail "Right did not move the ship ($before -> $after)"
+
+wm_state=$(xprop -id "$GAME" _NET_WM_STATE 2>/dev/null || true)
+echo "window state: $wm_state"
+[[ $wm_state != *SKIP_TASKBAR* ]] || fail "the game window is kept out of the task bar"
+
+# P: the picture stands still with PAUSED across its middle; P again, it moves.
+picture_of() { convert "$1" -crop 683x698+171+35 +repage "$2"; }
+changed() {
+    import -window root "$work/$1-a.png" && picture_of "$work/$1-a.png" "$work/a.png"
+    sleep 1
+    import -window root "$work/$1-b.png" && picture_of "$work/$1-b.png" "$work/b.png"
+    local n
+    n=$(compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 || true)
+    [ "${n%%.*}" != 0 ]
+}
+standing() { ! changed 5-paused; }
+moving() { changed 6-resumed; }
+xdotool key p 2>/dev/null
+wait_until 10 standing || fail "P did not pause the game"
+word=$(convert "$work/5-paused-b.png" -crop 400x58+312+355 +repage -colorspace Gray -threshold 90% \
+    -format '%[fx:mean]' info:)
+echo "paused: the picture stands still, white share $word across its middle"
+above "$word" 0.05 || fail "no PAUSED over the picture"
+xdotool key p 2>/dev/null
+wait_until 10 moving || fail "P again did not resume the game"
+echo "P again: the picture moves"
 
 xdotool key Escape 2>/dev/null
 wait_until 30 exited || fail "still running 30 s after Escape"
