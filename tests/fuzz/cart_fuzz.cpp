@@ -3,8 +3,12 @@
 // faults, every frame's palette indices must stay in 0..31, and the notes sent
 // must be well formed, at most one sounding on each of the four channels.
 //
+// At every 16th frame end each pixel path this processor runs converts the
+// frame again, and all must give what the plain loop gives.
+//
 // Input: the image, then one set-up byte (bit 0 joystick attached, bits 1-2
-// extra frames, 20 each), then one key byte a frame:
+// extra frames, 20 each, bit 3 the first frame traced), then one key byte a
+// frame:
 //   bit 0 F2, 1 Left, 2 Right, 3 Control, 4-5 stick (1 left, 2 right),
 //   bit 6 stick button 1, bit 7 Escape.
 // The image is the game's own layout (16,896 program bytes, then 8,192 pattern
@@ -17,8 +21,10 @@
 #include <cstring>
 
 #include "cpu/m6502.h"
+#include "cpu/trace.h"
 #include "gamedata/game_dat.h"
 #include "hardware/nes_hardware.h"
+#include "hardware/pixel_paths.h"
 #include "platform/double.h"
 #include "shell/blank_background.h"
 #include "tests/power_on.h"
@@ -41,6 +47,7 @@ struct FuzzRun {
     bool Started;
 };
 FuzzRun Run;
+uint32_t PlainFrame[FramePixels];
 
 void CheckIndexFrame() {
     for (int i = 0; i < FramePixels; ++i)
@@ -84,11 +91,33 @@ uint16_t KeysOf(uint8_t k) {
                                  ((k & 0x40) ? KeyJoy1 : 0) | ((k & 0x80) ? KeyEsc : 0));
 }
 
+void CheckPixelPaths() {
+    Video_ConvertFrame(PixelPath::Plain);
+    std::memcpy(PlainFrame, Video.RgbFrame, sizeof PlainFrame);
+    for (PixelPath path : {PixelPath::Ssse3, PixelPath::Avx2}) {
+        if (!Video_PixelPathRuns(path)) continue;
+        Video_ConvertFrame(path);
+        if (std::memcmp(PlainFrame, Video.RgbFrame, sizeof PlainFrame) != 0) {
+            std::fprintf(stderr, "pixel path %d differs from the plain loop in frame %d\n",
+                         static_cast<int>(path), Run.Frame);
+            std::abort();
+        }
+    }
+}
+
+void OnInstruction() {
+    char line[96];
+    if (Cpu_FormatTrace(line, sizeof line) <= 0) std::abort();
+}
+
 // The window turn: once in start-up, then at every frame end.
 void OnWindowTurn() {
     if (Run.Started) {
         CheckIndexFrame();
+        if (Run.Frame % 16 == 0) CheckPixelPaths();
         ++Run.Frame;
+        Cpu_TraceHook = nullptr;
+        if (Run.Frame >= Run.Frames) Shell.EmulationRunning = false;
     }
     Run.Started = true;
     uint8_t k = static_cast<size_t>(Run.Frame) < Run.KeyCount ? Run.Keys[Run.Frame] : 0;
@@ -117,8 +146,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Double.FrameCostMs = 5;
     Double.FrameHook = OnWindowTurn;
     Form_StartUp();
-    Machine_StartClock();
-    while (Shell.EmulationRunning && Run.Frame < Run.Frames) Machine_RunFrame();
+    if (setup & 8) Cpu_TraceHook = OnInstruction;
+    Machine_Run();
+    Cpu_TraceHook = nullptr;
     CheckIndexFrame();
     return 0;
 }

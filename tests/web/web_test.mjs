@@ -7,6 +7,8 @@
 //   replay  a key script fed by frame number: pictures and MIDI as quorix-run gives
 //   keys    real key events: F2, the arrows move the ship, pause on blur, Escape ends
 //   rate    frames a second over 10 s of paced play
+//   key_table  every key of tests/key_table.txt: the box's dismiss or stay; a
+//           game key pressed for real does what the script's key it names does
 // The page is served on 127.0.0.1 by python3's http.server on a free port.
 import { spawn, execFileSync } from "node:child_process";
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
@@ -450,9 +452,126 @@ async function caseRate(url) {
     }
 }
 
-const cases = { box: caseBox, replay: caseReplay, keys: caseKeys, rate: caseRate };
+// --- The key table ---------------------------------------------------------------------
+
+function readKeyTable() {
+    const path = new URL("../key_table.txt", import.meta.url);
+    return readFileSync(path, "utf8").split("\n")
+        .map((line) => line.replace(/#.*/, "").trim().split(/\s+/))
+        .filter((words) => words.length === 3)
+        .map(([code, where, means]) => ({ code, where, means }));
+}
+
+// A game started by the script's F2 at frame 10 and played unpaced to frame
+// 150; then, for frames 151-160, either the script holds `scriptKeys` or
+// `press` holds a real key or pad button; then on to frame 200. Returns what
+// the player would see: the picture and the MIDI up to frame 200, or where the
+// game ended.
+async function keyedRun(url, scriptKeys, press) {
+    const { browser, page } = await openPage(url + "?test=1", fakeGamepads);
+    try {
+        await until(page, () => typeof QuorixTest === "object" && window.Module?.calledRun === true,
+                    null, 60, "the test hook and the program");
+        const script = [[10, ScriptKeys.f2], [12, 0]];
+        if (scriptKeys) script.push([151, scriptKeys], [161, 0]);
+        await page.evaluate((script) => {
+            QuorixTest.script = script;
+            QuorixTest.captureAt = new Set([200]);
+            QuorixTest.setUnpaced(true);
+            QuorixTest.setFrameLimit(150);
+        }, script);
+        await startGame(page);
+        const upTo = async (frame) => {
+            await page.evaluate((f) => QuorixTest.setFrameLimit(f), frame);
+            await until(page, (f) => QuorixTest.frame >= f || QuorixTest.ended, frame, 60, `frame ${frame}`);
+        };
+        await upTo(150);
+        if (press) await press.down(page);
+        await upTo(160);
+        if (press) await press.up(page);
+        await upTo(200);
+        return await page.evaluate(() => QuorixTest.ended ? `ended at frame ${QuorixTest.frame}`
+            : `picture ${QuorixTest.pictureHash(200)} midi ${QuorixTest.midiHash(200)}`);
+    } finally {
+        await browser.close();
+    }
+}
+
+function pressOf(code) {
+    if (code === "Button1" || code === "Button2") {
+        const button = code === "Button1" ? 0 : 1;
+        const set = (page, pressed) => page.evaluate((button, pressed) => {
+            window.testPad = {
+                id: "test pad", index: 0, connected: true, mapping: "standard",
+                timestamp: performance.now(), axes: [0, 0, 0, 0],
+                buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })),
+            };
+            window.testPad.buttons[button] = { pressed, value: pressed ? 1 : 0 };
+        }, button, pressed);
+        return { down: (page) => set(page, true), up: (page) => set(page, false) };
+    }
+    return { down: (page) => page.keyboard.down(code), up: (page) => page.keyboard.up(code) };
+}
+
+async function caseKeyTable(url) {
+    const table = readKeyTable();
+    // Each box key pressed with the focus where the page puts it (OK), and sent
+    // from inside the box but off its buttons (whose own Enter and Space click
+    // them), as the key the browser reports for that code.
+    const KeyOfCode = { Enter: "Enter", NumpadEnter: "Enter", Space: " ", Escape: "Escape", KeyA: "a",
+                        Tab: "Tab" };
+    for (const [{ code, means }, how] of table.filter((row) => row.where === "box")
+        .flatMap((row) => [[row, "pressed"], [row, "sent to the box's text"]])) {
+        const { browser, page } = await openPage(url + "?test=1");
+        try {
+            await until(page, () => !document.getElementById("box").hidden, null, 60, "the box");
+            if (how === "pressed") {
+                await page.keyboard.press(code);
+            } else {
+                check(code in KeyOfCode, `the test knows the key of ${code}`);
+                await page.evaluate((key, code) => {
+                    const init = { key, code, bubbles: true, cancelable: true };
+                    const text = document.getElementById("box-text");
+                    text.dispatchEvent(new KeyboardEvent("keydown", init));
+                    text.dispatchEvent(new KeyboardEvent("keyup", init));
+                }, KeyOfCode[code], code);
+            }
+            const dismissed = await page.evaluate(() => new Promise((resolve) => {
+                const until = performance.now() + 1000;
+                const look = () => {
+                    if (document.getElementById("box").hidden) resolve(true);
+                    else if (performance.now() > until) resolve(false);
+                    else setTimeout(look, 20);
+                };
+                look();
+            }));
+            check(dismissed === (means === "dismiss"),
+                  `${code} ${how}: ${dismissed ? "dismissed" : "stayed"} (the table: ${means})`);
+        } finally {
+            await browser.close();
+        }
+    }
+    const byScript = {};
+    const scripted = async (means) => {
+        if (!(means in byScript))
+            byScript[means] = await keyedRun(url, means === "none" ? 0 : ScriptKeys[means.toLowerCase()]);
+        return byScript[means];
+    };
+    for (const { code, means } of table.filter((row) => row.where === "game")) {
+        const want = await scripted(means);
+        const got = await keyedRun(url, 0, pressOf(code));
+        check(got === want, `${code} held in play does what the script's ${means} does (${got}; ${want})`);
+    }
+    // The moment is one where each key shows.
+    const idle = await scripted("none");
+    const same = Object.keys(byScript).filter((k) => k !== "none" && byScript[k] === idle);
+    check(same.length === 0 && byScript.Left !== byScript.Right,
+          `each of the script's keys changes the game (${same.join(", ") || "all do"})`);
+}
+
+const cases = { box: caseBox, replay: caseReplay, keys: caseKeys, rate: caseRate, key_table: caseKeyTable };
 if (!cases[testCase] || !pageDir) {
-    console.error("usage: node web_test.mjs box|replay|keys|rate --page DIR [options]");
+    console.error("usage: node web_test.mjs box|replay|keys|rate|key_table --page DIR [options]");
     process.exit(2);
 }
 const { server, url } = await startServer(pageDir);
