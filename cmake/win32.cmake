@@ -60,6 +60,14 @@ if(CMAKE_CROSSCOMPILING_EMULATOR)
                      ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:quorix>
                      ${CMAKE_BINARY_DIR}/window_wine)
     set_tests_properties(windows_window PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
+    # The game's keys of tests/key_table.txt, as the Win32 layer reads them.
+    add_executable(key_table_win tests/windows/key_table_win.cpp)
+    target_link_libraries(key_table_win PRIVATE quorix_core quorix_platform_win32)
+    add_test(NAME windows_key_table
+             COMMAND ${PROJECT_SOURCE_DIR}/tests/windows/key_table_wine.sh
+                     ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:key_table_win>
+                     ${PROJECT_SOURCE_DIR}/tests/key_table.txt ${CMAKE_BINARY_DIR}/key_table_wine)
+    set_tests_properties(windows_key_table PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
 endif()
 
 # The Windows download: a zip with quorix.exe, a short read-me and the licence,

@@ -288,3 +288,53 @@ TEST(IdleFastForward, WaitLoopsAndNearMissesMatchStepByStep) {
         ExpectSameWithAndWithout(p.name, powerOn, 40, keys);
     }
 }
+
+TEST(IdleFastForward, LoopEnteredWithOneRegisterOrFlagItSetsMatchesStepByStep) {
+    // A loop whose one setting instruction stands after two NOPs, entered past
+    // it with that register or flag different: the first whole iteration
+    // changes it, and is not idle. Were it taken as idle, the scanline events
+    // that land on the NOPs would see the value the loop was entered with.
+    //   C000: LDA #$80 / STA $2000 / LDX #x / LDY #y / LDA #p / PHA / LDA #a /
+    //         PLP / JMP entry
+    //   loop: NOP / NOP / set / entry: NOP / BRA loop
+    // The NMI handler drops its frame and enters the loop again:
+    //   C100: PLA / PLA / PLA / JMP $C000
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> set;
+        uint8_t a, x, y, p;
+    };
+    const Case cases[] = {
+        {"A by LDA #$55", {0xA9, 0x55}, 0x12, 0, 0, 0x20},
+        {"X by LDX #$55", {0xA2, 0x55}, 0, 0x12, 0, 0x20},
+        {"Y by LDY #$55", {0xA0, 0x55}, 0, 0, 0x12, 0x20},
+        {"C by SEC", {0x38}, 0, 0, 0, 0x20},
+        {"Z by CMP #$12", {0xC9, 0x12}, 0x12, 0, 0, 0x21},
+        {"I by SEI", {0x78}, 0, 0, 0, 0x20},
+        {"D by SED", {0xF8}, 0, 0, 0, 0x20},
+        {"V by CLV", {0xB8}, 0, 0, 0, 0x60},
+        {"N by CMP #$13", {0xC9, 0x13}, 0x12, 0, 0, 0x20},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> code = {0xA9, 0x80, 0x8D, 0x00, 0x20, 0xA2, c.x,  0xA0, c.y,
+                                     0xA9, c.p,  0x48, 0xA9, c.a,  0x28, 0x4C, 0x00, 0xC0};
+        const int32_t loop = 0xC000 + static_cast<int32_t>(code.size());
+        code.insert(code.end(), {0xEA, 0xEA});
+        code.insert(code.end(), c.set.begin(), c.set.end());
+        const int32_t entry = 0xC000 + static_cast<int32_t>(code.size());
+        code[code.size() - c.set.size() - 2 - 2] = static_cast<uint8_t>(entry & 0xFF);
+        code.push_back(0xEA);
+        code.push_back(0x80);  // BRA loop
+        code.push_back(
+            static_cast<uint8_t>(loop - (0xC000 + static_cast<int32_t>(code.size()) + 1)));
+        auto powerOn = [&] {
+            std::vector<uint8_t> image(0x106, 0xEA);
+            std::copy(code.begin(), code.end(), image.begin());
+            const uint8_t nmi[] = {0x68, 0x68, 0x68, 0x4C, 0x00, 0xC0};
+            std::copy(std::begin(nmi), std::end(nmi), image.begin() + 0x100);
+            PowerOnWithProgram(image, 0xC000, 0xC100);
+            Double.RecordCalls = false;
+        };
+        ExpectSameWithAndWithout(c.name, powerOn, 20, std::vector<uint16_t>(20, 0));
+    }
+}

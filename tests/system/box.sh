@@ -10,6 +10,8 @@
 #                                     dismiss; a click on OK does
 #   box.sh held    PROGRAM BOX_CHECK  a Return held since before the box, auto-repeating,
 #                                     does not dismiss it when let go
+#   box.sh table   PROGRAM BOX_CHECK CODE MEANS  one box row of tests/key_table.txt: the key
+#                                     (by its browser code) dismisses the box or it stays
 # Each time the game window follows, and Escape then ends the program with status 0.
 here=$(dirname "$0")
 case_name=$1
@@ -125,6 +127,31 @@ held)
     [ -z "$(gone "$BOX")" ] || fail "a Return let go that went down before the box dismissed it"
     key key --window "$BOX" Return
     game_follows "a fresh Return"
+    escape_ends
+    ;;
+table)
+    code=$4 means=$5
+    case $code in
+    Enter) keysym=Return ;;
+    NumpadEnter) keysym=KP_Enter ;;
+    Space) keysym=space ;;
+    Escape) keysym=Escape ;;
+    Tab) keysym=Tab ;;
+    Key?) keysym=$(tr 'A-Z' 'a-z' <<<"${code#Key}") ;;
+    *) fail "no X key name for $code here" ;;
+    esac
+    launch env SDL_AUDIODRIVER=dummy
+    wait_box
+    key key --window "$BOX" "$keysym"
+    if [ "$means" = dismiss ]; then
+        game_follows "$code"
+    else
+        sleep 1
+        [ -z "$(gone "$BOX")" ] || fail "$code dismissed the box"
+        echo "$code left the box up"
+        key key --window "$BOX" Return
+        game_follows Return
+    fi
     escape_ends
     ;;
 *)

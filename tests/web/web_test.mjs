@@ -13,6 +13,13 @@
 //   offline installable, then played with the network gone; a new build is
 //           served after one reload
 //   slow    a slow mobile network: the box soon, never a black page after OK
+//   picture the canvas's pixels against quorix-run's PNG of the same frame, and
+//           the canvas's whole multiple (floored) at a few window sizes
+//   schedule the frame pacing on animation frames the test times: 18 ms apart,
+//           counted afresh after a late frame and after a pause
+//   pause_tap  a key tapped while the page is paused does not reach the game
+//   key_table  every key of tests/key_table.txt: the box's dismiss or stay; a
+//           game key pressed for real does what the script's key it names does
 // The page is served on 127.0.0.1 by python3's http.server on a free port.
 import { spawn, execFileSync } from "node:child_process";
 import { appendFileSync, cpSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -930,10 +937,255 @@ async function caseSlow(url) {
     }
 }
 
+// --- The key table ---------------------------------------------------------------------
+
+function readKeyTable() {
+    const path = new URL("../key_table.txt", import.meta.url);
+    return readFileSync(path, "utf8").split("\n")
+        .map((line) => line.replace(/#.*/, "").trim().split(/\s+/))
+        .filter((words) => words.length === 3)
+        .map(([code, where, means]) => ({ code, where, means }));
+}
+
+// A game started by the script's F2 at frame 10 and played unpaced to frame
+// 150; then, for frames 151-160, either the script holds `scriptKeys` or
+// `press` holds a real key or pad button; then on to frame 200. Returns what
+// the player would see: the picture and the MIDI up to frame 200, or where the
+// game ended.
+async function keyedRun(url, scriptKeys, press) {
+    const { browser, page } = await openPage(url + "?test=1", fakeGamepads);
+    try {
+        await until(page, () => typeof QuorixTest === "object" && window.Module?.calledRun === true,
+                    null, 60, "the test hook and the program");
+        const script = [[10, ScriptKeys.f2], [12, 0]];
+        if (scriptKeys) script.push([151, scriptKeys], [161, 0]);
+        await page.evaluate((script) => {
+            QuorixTest.script = script;
+            QuorixTest.captureAt = new Set([200]);
+            QuorixTest.setUnpaced(true);
+            QuorixTest.setFrameLimit(150);
+        }, script);
+        await startGame(page);
+        const upTo = async (frame) => {
+            await page.evaluate((f) => QuorixTest.setFrameLimit(f), frame);
+            await until(page, (f) => QuorixTest.frame >= f || QuorixTest.ended, frame, 60, `frame ${frame}`);
+        };
+        await upTo(150);
+        if (press) await press.down(page);
+        await upTo(160);
+        if (press) await press.up(page);
+        await upTo(200);
+        return await page.evaluate(() => QuorixTest.ended ? `ended at frame ${QuorixTest.frame}`
+            : `picture ${QuorixTest.pictureHash(200)} midi ${QuorixTest.midiHash(200)}`);
+    } finally {
+        await browser.close();
+    }
+}
+
+function pressOf(code) {
+    if (code === "Button1" || code === "Button2") {
+        const button = code === "Button1" ? 0 : 1;
+        const set = (page, pressed) => page.evaluate((button, pressed) => {
+            window.testPad = {
+                id: "test pad", index: 0, connected: true, mapping: "standard",
+                timestamp: performance.now(), axes: [0, 0, 0, 0],
+                buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })),
+            };
+            window.testPad.buttons[button] = { pressed, value: pressed ? 1 : 0 };
+        }, button, pressed);
+        return { down: (page) => set(page, true), up: (page) => set(page, false) };
+    }
+    return { down: (page) => page.keyboard.down(code), up: (page) => page.keyboard.up(code) };
+}
+
+async function caseKeyTable(url) {
+    const table = readKeyTable();
+    // Each box key pressed with the focus where the page puts it (OK), and sent
+    // from inside the box but off its buttons (whose own Enter and Space click
+    // them), as the key the browser reports for that code.
+    const KeyOfCode = { Enter: "Enter", NumpadEnter: "Enter", Space: " ", Escape: "Escape", KeyA: "a",
+                        Tab: "Tab" };
+    for (const [{ code, means }, how] of table.filter((row) => row.where === "box")
+        .flatMap((row) => [[row, "pressed"], [row, "sent to the box's text"]])) {
+        const { browser, page } = await openPage(url + "?test=1");
+        try {
+            await until(page, () => !document.getElementById("box").hidden, null, 60, "the box");
+            if (how === "pressed") {
+                await page.keyboard.press(code);
+            } else {
+                check(code in KeyOfCode, `the test knows the key of ${code}`);
+                await page.evaluate((key, code) => {
+                    const init = { key, code, bubbles: true, cancelable: true };
+                    const text = document.getElementById("box-text");
+                    text.dispatchEvent(new KeyboardEvent("keydown", init));
+                    text.dispatchEvent(new KeyboardEvent("keyup", init));
+                }, KeyOfCode[code], code);
+            }
+            const dismissed = await page.evaluate(() => new Promise((resolve) => {
+                const until = performance.now() + 1000;
+                const look = () => {
+                    if (document.getElementById("box").hidden) resolve(true);
+                    else if (performance.now() > until) resolve(false);
+                    else setTimeout(look, 20);
+                };
+                look();
+            }));
+            check(dismissed === (means === "dismiss"),
+                  `${code} ${how}: ${dismissed ? "dismissed" : "stayed"} (the table: ${means})`);
+        } finally {
+            await browser.close();
+        }
+    }
+    const byScript = {};
+    const scripted = async (means) => {
+        if (!(means in byScript))
+            byScript[means] = await keyedRun(url, means === "none" ? 0 : ScriptKeys[means.toLowerCase()]);
+        return byScript[means];
+    };
+    for (const { code, means } of table.filter((row) => row.where === "game")) {
+        const want = await scripted(means);
+        const got = await keyedRun(url, 0, pressOf(code));
+        check(got === want, `${code} held in play does what the script's ${means} does (${got}; ${want})`);
+    }
+    // The moment is one where each key shows.
+    const idle = await scripted("none");
+    const same = Object.keys(byScript).filter((k) => k !== "none" && byScript[k] === idle);
+    check(same.length === 0 && byScript.Left !== byScript.Right,
+          `each of the script's keys changes the game (${same.join(", ") || "all do"})`);
+}
+
+// --- The picture, the schedule, the pause --------------------------------------------
+
+async function casePicture(url) {
+    const quorixRun = option("--quorix-run");
+    const keysPath = option("--keys");
+    const frame = 400;
+    const png = join(outDir, `quorix-run-${frame}.png`);
+    execFileSync(quorixRun, ["--input", keysPath, "--frames", String(frame), "--shot", `${frame}=${png}`]);
+    const want = execFileSync("convert", [png, "-depth", "8", "rgb:-"]);
+    check(want.length === 256 * 240 * 3, `quorix-run's PNG is 256 x 240 (${want.length} bytes)`);
+
+    const { browser, page } = await openPage(url + "?test=1");
+    try {
+        await until(page, () => typeof QuorixTest === "object" && window.Module?.calledRun === true,
+                    null, 60, "the test hook and the program");
+        await page.evaluate((script, frame) => {
+            QuorixTest.script = script;
+            QuorixTest.setUnpaced(true);
+            QuorixTest.setFrameLimit(frame);
+        }, parseKeyScript(readFileSync(keysPath, "utf8")), frame);
+        await startGame(page);
+        await until(page, (f) => QuorixTest.frame >= f, frame, 120, `frame ${frame}`);
+        for (const [width, height] of [[1024, 768], [1600, 1000], [800, 600]]) {
+            await page.setViewport({ width, height });
+            await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+            const got = await page.evaluate(() => {
+                const scrn = document.getElementById("scrn");
+                const area = scrn.getBoundingClientRect();
+                const data = scrn.getContext("2d").getImageData(0, 0, scrn.width, scrn.height).data;
+                return { width: scrn.width, height: scrn.height, area: [area.width, area.height],
+                         ratio: devicePixelRatio, data: Array.from(data) };
+            });
+            const whole = Math.max(1, Math.min(Math.floor((got.area[0] * got.ratio) / 256),
+                                               Math.floor((got.area[1] * got.ratio) / 240)));
+            check(got.width === 256 * whole && got.height === 240 * whole,
+                  `at ${width} x ${height} the canvas is ${got.width} x ${got.height}: the largest whole ` +
+                  `multiple, x${whole}, that fits the ${got.area[0].toFixed(1)} x ${got.area[1].toFixed(1)} area`);
+            let wrong = 0;
+            let first = "";
+            for (let y = 0; y < got.height && y < 240 * whole; ++y)
+                for (let x = 0; x < got.width && x < 256 * whole; ++x) {
+                    const c = (y * got.width + x) * 4;
+                    const w = (Math.floor(y / whole) * 256 + Math.floor(x / whole)) * 3;
+                    if (got.data[c] !== want[w] || got.data[c + 1] !== want[w + 1] || got.data[c + 2] !== want[w + 2]) {
+                        if (!wrong) first = ` (first at ${x},${y}: canvas ${got.data.slice(c, c + 3)}, PNG ${[...want.subarray(w, w + 3)]})`;
+                        wrong += 1;
+                    }
+                }
+            check(wrong === 0, `at ${width} x ${height} every canvas pixel is quorix-run's frame ${frame} ` +
+                  `pixel it scales (${wrong} differ)${first}`);
+        }
+    } finally {
+        await browser.close();
+    }
+}
+
+// Animation frames only when the test calls fakeTick(time).
+function fakeAnimationFrames() {
+    let waiting = [];
+    window.requestAnimationFrame = (callback) => {
+        waiting.push(callback);
+        return waiting.length;
+    };
+    window.fakeTick = (time) => {
+        const run = waiting;
+        waiting = [];
+        for (const callback of run) callback(time);
+        return QuorixTest.frame;
+    };
+}
+
+async function caseSchedule(url) {
+    const { browser, page } = await openPage(url + "?test=1", fakeAnimationFrames);
+    try {
+        await until(page, () => !document.getElementById("box").hidden, null, 60, "the box");
+        await page.click("#box-ok");
+        await until(page, () => QuorixTest.running, null, 60, "the game running");
+        // Display refreshes at 60 Hz from `from`, `count` of them: the frames each ran.
+        const refreshes = (from, count) => page.evaluate((from, count) => {
+            const ran = [];
+            for (let i = 0; i < count; ++i) {
+                const before = QuorixTest.frame;
+                ran.push(fakeTick(from + (i * 1000) / 60) - before);
+            }
+            return ran;
+        }, from, count);
+        const sum = (a) => a.reduce((x, y) => x + y, 0);
+        // 60 refreshes, 983 ms after the first: frames 18 ms apart give 55.
+        const steady = await refreshes(1000, 60);
+        check(Math.max(...steady) === 1 && sum(steady) === 55,
+              `60 refreshes at 60 Hz run 55 frames, one at most in each (${sum(steady)})`);
+        // A late refresh (a slow frame, a busy page): 200 ms after the last.
+        const late = await refreshes(1000 + (59 * 1000) / 60 + 200, 60);
+        check(late[0] === 1 && sum(late) === 55,
+              `after a refresh 200 ms late the next 60 run 55 frames, not a catch-up (${sum(late)})`);
+        // A pause: focus lost for 2 s of refreshes, then back.
+        await page.evaluate(() => window.dispatchEvent(new Event("blur")));
+        let at = 1000 + (59 * 1000) / 60 + 200 + (59 * 1000) / 60 + 1000 / 60;
+        const paused = await refreshes(at, 120);
+        check(sum(paused) === 0, `no frames while the page lacks the focus (${sum(paused)})`);
+        await page.evaluate(() => window.dispatchEvent(new Event("focus")));
+        at += 2000 + 1000 / 60;
+        const resumed = await refreshes(at, 60);
+        check(resumed[0] === 1 && sum(resumed) === 55,
+              `after the pause a frame at once, then 55 in 60 refreshes (${sum(resumed)})`);
+    } finally {
+        await browser.close();
+    }
+}
+
+async function casePauseTap(url) {
+    const pause = (page) => page.evaluate(() => window.dispatchEvent(new Event("blur")));
+    const resume = (page) => page.evaluate(() => window.dispatchEvent(new Event("focus")));
+    const none = await keyedRun(url, 0, { down: async (page) => { await pause(page); await resume(page); },
+                                          up: async () => {} });
+    for (const code of ["ControlLeft", "ArrowLeft", "F2"]) {
+        const paused = await keyedRun(url, 0, {
+            down: async (page) => { await pause(page); await page.keyboard.press(code); await resume(page); },
+            up: async () => {},
+        });
+        check(paused === none, `${code} tapped while paused does not reach the game (${paused}; ${none})`);
+        const playing = await keyedRun(url, 0, { down: (page) => page.keyboard.press(code), up: async () => {} });
+        check(playing !== none, `${code} tapped while playing does (${playing})`);
+    }
+}
+
 const cases = { box: caseBox, replay: caseReplay, keys: caseKeys, rate: caseRate, touch: caseTouch,
-                pointer: casePointer, offline: caseOffline, slow: caseSlow };
+                pointer: casePointer, offline: caseOffline, slow: caseSlow, key_table: caseKeyTable,
+                picture: casePicture, schedule: caseSchedule, pause_tap: casePauseTap };
 if (!cases[testCase] || !pageDir) {
-    console.error("usage: node web_test.mjs box|replay|keys|rate|touch|pointer|offline|slow --page DIR [options]");
+    console.error("usage: node web_test.mjs box|replay|keys|rate|touch|pointer|offline|slow|key_table|picture|schedule|pause_tap " +
+                  "--page DIR [options]");
     process.exit(2);
 }
 const { server, url } = await startServer(pageDir);

@@ -185,3 +185,83 @@ TEST(WebSynth, PlaysTheGamesInstrumentsAsTheDesktopDoes) {
         }
     }
 }
+
+namespace {
+
+// A note let go at `off` seconds, as the page's synthesiser and as FluidSynth
+// play it: interleaved stereo at the page's rate.
+std::vector<float> PageReleasedNote(int program, int key, int velocity, double off,
+                                    double seconds) {
+    std::string out = std::string(QUORIX_WEB_SOUND_DIR) + "/page_release.raw";
+    std::string command = std::string("node ") + QUORIX_TEST_DIR + "/render_offline.js " +
+                          QUORIX_WEB_SOUND_DIR + "/sound_worklet.js " + QUORIX_WEB_SOUNDFONT + " " +
+                          out + " " + std::to_string(seconds) + " 192:" + std::to_string(program) +
+                          ":0@0 144:" + std::to_string(key) + ":" + std::to_string(velocity) +
+                          "@0 128:" + std::to_string(key) + ":0@" + std::to_string(off);
+    std::remove(out.c_str());
+    if (std::system(command.c_str()) != 0) return {};
+    std::ifstream in(out, std::ios::binary);
+    std::vector<float> samples(static_cast<size_t>(seconds * PageRate) * 2);
+    in.read(reinterpret_cast<char*>(samples.data()), samples.size() * sizeof(float));
+    samples.resize(in.gcount() / sizeof(float));
+    return samples;
+}
+
+std::vector<float> DesktopReleasedNote(int program, int key, int velocity, double off,
+                                       double seconds) {
+    Synth synth(QUORIX_WEB_SOUNDFONT, PageRate);
+    fluid_synth_reverb_on(synth.Handle, -1, 0);  // the page has no reverb to ring on
+    // The page starts a message at its 128-frame block, as render_offline.js does.
+    size_t held = static_cast<size_t>(std::round(off * PageRate / 128)) * 128;
+    size_t frames = static_cast<size_t>(seconds * PageRate);
+    std::vector<float> samples(frames * 2);
+    fluid_synth_program_change(synth.Handle, 0, program);
+    fluid_synth_noteon(synth.Handle, 0, key, velocity);
+    fluid_synth_write_float(synth.Handle, held, samples.data(), 0, 2, samples.data(), 1, 2);
+    fluid_synth_noteoff(synth.Handle, 0, key);
+    fluid_synth_write_float(synth.Handle, frames - held, samples.data(), held * 2, 2,
+                            samples.data(), held * 2 + 1, 2);
+    return samples;
+}
+
+// The RMS level in dB over 20 ms from `at` seconds.
+double LevelDb(const std::vector<float>& s, double at) {
+    size_t from = static_cast<size_t>(at * PageRate) * 2;
+    size_t to = std::min(s.size(), from + static_cast<size_t>(0.02 * PageRate) * 2);
+    double sum = 0;
+    for (size_t i = from; i < to; ++i) sum += static_cast<double>(s[i]) * s[i];
+    return 10 * std::log10(sum / static_cast<double>(std::max<size_t>(to - from, 1)) + 1e-20);
+}
+
+}  // namespace
+
+TEST(WebSynth, ReleasedNotesFallAsFluidSynthsDo) {
+    // Each level after the note-off is taken against the note's own level just
+    // before it, so the two synthesisers' loudness does not count, only how
+    // fast the note dies away; times where FluidSynth's note is still audible.
+    constexpr double Off = 0.3;
+    const struct {
+        int Program, Key, Velocity;
+    } cases[] = {{80, 69, 127}, {80, 45, 64}, {74, 69, 16}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("program " + std::to_string(c.Program) + " key " + std::to_string(c.Key) +
+                     " velocity " + std::to_string(c.Velocity));
+        std::vector<float> page = PageReleasedNote(c.Program, c.Key, c.Velocity, Off, 1.5);
+        ASSERT_FALSE(page.empty()) << "node could not run the page's synthesiser "
+                                      "(tools/install-deps.sh --tests installs node)";
+        std::vector<float> want = DesktopReleasedNote(c.Program, c.Key, c.Velocity, Off, 1.5);
+        const double pageHeld = LevelDb(page, Off - 0.03), wantHeld = LevelDb(want, Off - 0.03);
+        int compared = 0;
+        for (double after : {0.02, 0.05, 0.1, 0.2, 0.4, 0.8}) {
+            const double wantFall = LevelDb(want, Off + after) - wantHeld;
+            const double pageFall = LevelDb(page, Off + after) - pageHeld;
+            if (wantFall < -60) break;
+            ++compared;
+            std::printf("    %.2f s after the note-off: FluidSynth %+.1f dB, the page %+.1f dB\n",
+                        after, wantFall, pageFall);
+            // The page's notes die a little sooner than FluidSynth's (up to 7 dB).
+            EXPECT_NEAR(pageFall, wantFall, 9.0) << after << " s after the note-off";
+        }
+        EXPECT_GE(compared, 2) << "the note dies away before it can be compared";
+    }
+}
