@@ -19,7 +19,7 @@ set_source_files_properties(platform/win32_resources.rc PROPERTIES OBJECT_DEPEND
 # window's artwork is plain data shared with the SDL layer.
 file(GLOB PLATFORM_WIN32_SOURCES CONFIGURE_DEPENDS platform/win32_*.cpp)
 add_library(quorix_platform_win32 STATIC ${PLATFORM_WIN32_SOURCES})
-quorix_layer(quorix_platform_win32 platform/win32_internal.h platform/win32_layer.h)
+quorix_layer(quorix_platform_win32 platform/win32_internal.h platform/win32_layer.h platform/screen_fit.h)
 target_link_libraries(quorix_platform_win32 PUBLIC quorix_declares_headers quorix_artwork)
 target_compile_definitions(quorix_platform_win32 PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX)
 target_link_libraries(quorix_platform_win32 PUBLIC user32 gdi32 winmm)
