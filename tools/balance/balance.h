@@ -18,7 +18,7 @@ namespace balance {
 constexpr double SecondsPerFrame = 0.018;
 constexpr int32_t FramesPerMinute = 3333;  // 60 / 0.018
 constexpr int MaxWaves = 100;
-constexpr int MaxJobs = 2;
+constexpr int MaxJobs = 4;
 
 // --- The game's symbols (symbols.cpp) ----------------------------------------------
 
@@ -32,8 +32,8 @@ struct GameSymbols {
     int32_t ShipY, ShipMinX, ShipMaxX, ShipSpeed, FieldTop, ShotSpeed, ShotStartDy;
     int32_t DiverBombTop, DiverBombBot;
     int32_t BombFloorRam, BombTopRam;  // RAM: the wave's bombing rows; -1: the constants hold
-    int32_t EnShard;              // -1: the game has no shards
-    int32_t EdgeLeft, EdgeRight;  // EdgeLeft -1: divers leave at the sides
+    int32_t EnShard;                   // -1: the game has no shards
+    int32_t EdgeLeft, EdgeRight;       // EdgeLeft -1: divers leave at the sides
     // What kills the ship, as x - ship x and y - ship y ranges (inclusive) of a
     // bomb's and of a diver's top-left corner.
     int32_t BombLeft, BombRight, BombTop, BombBottom;
@@ -60,9 +60,11 @@ struct Skill {
     int DelayMs;
     bool Sloppy;
     bool Anticipate;
+    bool Still;  // never moves nor fires: what the waves do to a ship left alone
 };
 
-extern bool LogDeaths;  // --log-deaths
+extern bool LogDeaths;     // --log-deaths
+extern float WanderScale;  // --wander: 0 steers and judges without error
 
 void BuildHeadings();
 // A new game's player: the level, its delay in frames and the seeded generator.
@@ -89,6 +91,8 @@ struct GameResult {
     int32_t FourLeft[MaxWaves];  // frames from four enemies left to the wave's end; -1 none
     int32_t Deaths[MaxWaves];
     int32_t Bonus[MaxWaves];
+    int32_t FirstLoss;  // frames from the start of play to the first ship lost; -1 none
+    int32_t FirstLossWave;
 };
 
 void PlayGame(const Skill& level, int32_t seed, int32_t maxFrames, GameResult* out);

@@ -40,6 +40,7 @@ int32_t Score(const uint8_t* ram) {
 void PlayGame(const Skill& level, int32_t seed, int32_t maxFrames, GameResult* out) {
     std::memset(out, 0, sizeof *out);
     std::fill(std::begin(out->FourLeft), std::end(out->FourLeft), -1);
+    out->FirstLoss = -1;
     out->Seed = seed;
     StartPlayer(level, seed);
 
@@ -72,6 +73,10 @@ void PlayGame(const Skill& level, int32_t seed, int32_t maxFrames, GameResult* o
             out->FourLeft[wave] = f - fourAt;
         if (ram[ZpPlayerState] == 1 && lastState == 0) {
             out->Deaths[wave]++;
+            if (out->FirstLoss < 0) {
+                out->FirstLoss = f;
+                out->FirstLossWave = wave;
+            }
             if (LogDeaths) LogDeath(seed, f);
         }
         if (ram[ZpShipX] != lastX) out->ShipMoves++;
