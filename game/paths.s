@@ -15,7 +15,7 @@ PATH_SHARD       = 7
 PATH_BONUS_DIVE  = 8
 PATH_BONUS_WEAVE = 9
 PATH_SHARD_SIDE  = 10
-SHARD_HOME_WAVE  = 9            ; from this wave shards bend at the ship
+SHARD_HOME_WAVE  = 13           ; from this wave shards bend at the ship
 
 HOMING_MIN      = 32            ; homing keeps the heading between these
 HOMING_MAX      = 96
@@ -195,10 +195,10 @@ PathDiveLoop:   .byte 192, 0,   0       ; up, over outward, then down at the shi
                 .byte 32, <-4,  90, TURN_HOME,  0
 PathDiveSwoop:  .byte 192, 0,   0       ; a tight turn, a weave, then at the ship
                 .byte 16, <-8,  30, TURN_HOME,  16, 2,  16, <-2,  60, TURN_HOME,  0
-PathShard:      .byte 104, 0,   0       ; down and outward, a swerve back, down
-                .byte 8, 0,  20, <-3,  12, 2,  0
-PathShardHome:  .byte 104, 0,   0       ; down and outward, then bending at the ship
-                .byte 8, 0,  40, TURN_HOME,  0
+PathShard:      .byte 80,  0,   0       ; down and a little outward, a swerve back, down
+                .byte 12, 0,  12, <-2,  12, 1,  0
+PathShardHome:  .byte 80,  0,   0       ; down and a little outward, then bending at the ship
+                .byte 12, 0,  40, TURN_HOME,  0
 PathShardSide:  .byte 128, 0,   0       ; out to the side, a slow turn, then down
                 .byte 16, 0,  32, <-2,  0
 PathBonusDive:  .byte 64,  96,  8       ; straight down, a swerve, out at the side

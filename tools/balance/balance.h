@@ -25,6 +25,7 @@ constexpr int MaxJobs = 4;
 struct GameSymbols {
     // RAM
     int32_t EnState, EnKind, EnX, EnY, BombX, BombY, ShotX, ShotY, BombSpeed, BombFrac, EnAngle;
+    int32_t EnGroup;  // a shard's partner; -1: not known
     // sizes and constants
     int32_t EnemyCount, BombCount, ShotCount;
     int32_t EnEnter, EnHome, EnForm, EnDive, EnBonus, EnBoom;
@@ -93,6 +94,7 @@ struct GameResult {
     int32_t Bonus[MaxWaves];
     int32_t FirstLoss;  // frames from the start of play to the first ship lost; -1 none
     int32_t FirstLossWave;
+    int32_t Splits, Pairs;  // splitters shot, pair bonuses
 };
 
 void PlayGame(const Skill& level, int32_t seed, int32_t maxFrames, GameResult* out);

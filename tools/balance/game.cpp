@@ -58,6 +58,8 @@ void PlayGame(const Skill& level, int32_t seed, int32_t maxFrames, GameResult* o
 
     const uint8_t* ram = Bus.WorkRam;
     int wave = 0, fourAt = -1, lastPhase = -1, lastState = 0, lastX = ram[ZpShipX];
+    int32_t lastScore = 0;
+    uint8_t lastEnState[64] = {};
     for (int32_t f = 0; f < maxFrames; ++f) {
         Record();
         int w = std::min<int>(ram[ZpWave], MaxWaves - 1);
@@ -86,6 +88,17 @@ void PlayGame(const Skill& level, int32_t seed, int32_t maxFrames, GameResult* o
         out->Frames = f + 1;
         out->Wave = std::max<int32_t>(out->Wave, ram[ZpWave]);
         out->Score = Score(ram);
+        // a split makes one or two new shards; a pair bonus scores the second
+        // shard's 100 and the bonus's 500 in one frame
+        int newShards = 0;
+        for (int e = 0; e < Sym.EnemyCount && e < 64; ++e) {
+            int st = ram[Sym.EnState + e];
+            newShards += Sym.EnShard >= 0 && st == Sym.EnShard && lastEnState[e] != Sym.EnShard;
+            lastEnState[e] = static_cast<uint8_t>(st);
+        }
+        out->Splits += (newShards + 1) / 2;
+        out->Pairs += out->Score - lastScore == 600;
+        lastScore = out->Score;
         if (phase == Sym.PhOver || ram[ZpMode] != 1) return;
         StepFrame(Decide());
     }

@@ -43,7 +43,7 @@ struct Threat {
     bool Bomb;
     bool Homing;  // a diver that steers at the ship (anticipation only)
     float Angle;  // its heading, 256 to a turn, 64 = down
-    float Speed;  // 1 for a diver (two pixels a frame), 1.5 for a shard
+    float Speed;  // 1: two pixels a frame, a diver's and a shard's
 };
 
 struct Player {
@@ -64,7 +64,8 @@ struct Player {
     // and each object's x is misjudged by its own error, drawn when first seen
     float JudgeSigma;
     float BombError[64], EnemyError[64];
-    uint8_t BombSeenY[64], EnemySeenState[64];
+    uint8_t BombSeenY[64], EnemySeenState[64], EnemySeenGroup[64];
+    int PairWith;  // the partner of a shard seen shot, -1 none
 };
 Player P;
 uint8_t Ring[RingSize][2048];  // the RAM after each of the last frames
@@ -166,11 +167,18 @@ void GatherThreats(int seenAgo) {
     }
     for (int e = 0; e < Sym.EnemyCount && ThreatCount < MaxThreats; ++e) {
         int state = ram[Sym.EnState + e];
-        if (state != P.EnemySeenState[e & 63]) P.EnemyError[e & 63] = P.R.Normal() * P.JudgeSigma;
+        if (state != P.EnemySeenState[e & 63]) {
+            P.EnemyError[e & 63] = P.R.Normal() * P.JudgeSigma;
+            // a shard seen shot: its partner would complete the pair
+            if (P.EnemySeenState[e & 63] == Sym.EnShard && state == Sym.EnBoom)
+                P.PairWith =
+                    P.EnemySeenGroup[e & 63] < Sym.EnemyCount ? P.EnemySeenGroup[e & 63] : -1;
+        }
         P.EnemySeenState[e & 63] = static_cast<uint8_t>(state);
+        if (Sym.EnGroup >= 0) P.EnemySeenGroup[e & 63] = ram[Sym.EnGroup + e];
         if (state != Sym.EnDive && state != Sym.EnShard) continue;
         Threat& t = Threats[ThreatCount++];
-        float speedUp = state == Sym.EnShard ? 1.5f : 1.0f;
+        float speedUp = 1.0f;  // shards fly as fast as divers
         t = {static_cast<float>(ram[Sym.EnX + e]) + P.EnemyError[e & 63],
              static_cast<float>(ram[Sym.EnY + e]),
              0,
@@ -281,6 +289,8 @@ int AimX(int seenAgo, int x0, bool* lined) {
         // unless another is much nearer
         float cost = std::fabs(want - x0) + (state == Sym.EnDive ? 12.0f : 0.0f) -
                      (e == P.Target ? 24.0f : 0.0f);
+        // a shard whose partner was just shot completes the pair: worth chasing
+        if (state == Sym.EnShard && P.PairWith == e) cost -= 40.0f;
         if (cost < bestCost) {
             bestCost = cost;
             best = e;
@@ -318,13 +328,14 @@ void StartPlayer(const Skill& level, int32_t seed) {
     P.Delay = std::max(1, static_cast<int>(std::lround(level.DelayMs / 18.0)));
     P.R.State = 0x9E3779B97F4A7C15ull * static_cast<uint64_t>(seed + 1) + 12345;
     P.Target = -1;
+    P.PairWith = -1;
     Horizon = level.Anticipate ? PlanFrames : PlanFramesBlind;
     // the wander's deviation in pixels: 0.04 of it is lost a frame, so a step
     // of 0.28 of it keeps it there; it takes about a second to change its mind
-    float wander = (level.Anticipate ? 1.5f : level.Sloppy ? 4.0f : 2.5f) * WanderScale;
+    float wander = (level.Anticipate ? 0.75f : level.Sloppy ? 4.0f : 2.5f) * WanderScale;
     P.WanderStep = wander * 0.28f;
     P.Wander = P.R.Normal() * wander;
-    P.JudgeSigma = (level.Anticipate ? 1.0f : level.Sloppy ? 2.5f : 1.5f) * WanderScale;
+    P.JudgeSigma = (level.Anticipate ? 0.5f : level.Sloppy ? 2.5f : 1.5f) * WanderScale;
 }
 
 int TitleIdleFrames() {

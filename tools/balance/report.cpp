@@ -32,9 +32,11 @@ std::string Clock(double seconds) {
 
 void PrintLevel(const Options& opt, const Skill& level, const std::vector<GameResult>& results) {
     std::vector<double> length, waves, scores, firstLoss;
-    int capped = 0, maxWave = 0, middling = 0, neverLost = 0;
+    int capped = 0, maxWave = 0, middling = 0, neverLost = 0, splits = 0, pairs = 0;
     for (const GameResult& r : results) {
         double seconds = r.Frames * SecondsPerFrame;
+        splits += r.Splits;
+        pairs += r.Pairs;
         length.push_back(seconds);
         middling += seconds >= 180 && seconds <= 480;
         // a game that lost no ship in wave 1 counts as outliving it
@@ -64,6 +66,8 @@ void PrintLevel(const Options& opt, const Skill& level, const std::vector<GameRe
         "there)\n",
         lossText(0.5).c_str(), lossText(0.25).c_str(), lossText(0.75).c_str(), neverLost,
         results.size());
+    std::printf("pair bonuses   %d in %d splits (%.1f %%)\n", pairs, splits,
+                splits ? 100.0 * pairs / splits : 0.0);
     std::printf("waves reached  median %.1f  quartiles %.1f-%.1f  range %.0f-%d\n",
                 Quantile(waves, 0.5), Quantile(waves, 0.25), Quantile(waves, 0.75),
                 Quantile(waves, 0), maxWave);
