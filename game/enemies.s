@@ -470,7 +470,7 @@ drop:
 
 DIVER_BOMB_CHANCE = 5           ; out of 256, each frame
 FLY_BOMB_CHANCE = 1             ; the same for an enemy flying in
-FLY_BOMB_WAVE   = 7             ; from this wave (dives from wave 4)
+FLY_BOMB_WAVE   = 10            ; from this wave (dives during the fly-in from wave 6)
 FLY_BOMB_BOT    = 130           ; it fires only above this row
 
 ; A shard: a diver's speed (slow enough to be shot twice over, a pair),

@@ -25,9 +25,9 @@ game_ram(left_moves game_start.keys 240 0005:1 "0005: A0\n")
 # Control held: shots hit enemies, the score rises.
 game_ram(fire_scores game_start.keys 700 0007:6 "0007: 00 00 00 03 05 00\n")
 # Left alone: the first ship is lost, then all; GAME OVER; the title again.
-game_ram(hit_loses_life game_over.keys 1400 0004:1 "0004: 02\n")
-game_ram(game_over game_over.keys 3700 0000:5 "0000: 01 00 03 01 00\n")
-game_ram(over_to_title game_over.keys 3900 0000:2 "0000: 00 00\n")
+game_ram(hit_loses_life game_over.keys 900 0004:1 "0004: 02\n")
+game_ram(game_over game_over.keys 2100 0000:5 "0000: 01 00 03 01 00\n")
+game_ram(over_to_title game_over.keys 2250 0000:2 "0000: 00 00\n")
 # F2 during play: score 0, three ships, wave 1 again.
 game_ram(restart_before game_restart.keys 499 0007:6 "0007: 00 00 00 00 05 00\n")
 game_ram(restart_fresh game_restart.keys 520 0003:A "0003: 01 03 78 00 00 00 00 00 00 00\n")
@@ -58,42 +58,41 @@ add_test(NAME game.play_noise_midi
 
 # A planned game (game_planned.keys): wave 2 by frame 950, three ships.
 game_ram(wave2_reached game_planned.keys 950 0002:3 "0002: 01 02 03\n")
-# The bonus wave 4 is over: 9 of its 20 flyers shot, 7,440 points; its result
+# The bonus wave 4 is over: 10 of its 20 flyers shot, 7,840 points; its result
 # line stays while the next wave waits (phase 2).
-game_ram(bonus_result game_planned.keys 3300 0002:3 "0002: 02 04 03\n")
-game_ram(bonus_hits game_planned.keys 3300 0007:F "0007: 00 00 07 04 04 00 00 01 00 00 00 00 00 01 09\n")
+game_ram(bonus_result game_planned.keys 3150 0002:3 "0002: 02 04 03\n")
+game_ram(bonus_hits game_planned.keys 3150 0007:F "0007: 00 00 07 08 04 00 00 01 00 00 00 00 00 01 0A\n")
 # The bonus wave 8 flies in: 20 flyers still there.
-game_ram(bonus_wave8 game_planned.keys 6800 0013:2 "0013: 14 01\n")
-# In wave 9, 20,000 points bring an extra ship: three ships and 19,990 points
-# at frame 7969, four ships and 20,150 points at frame 7970.
-game_ram(before_extra game_planned.keys 7969 0003:A "0003: 09 03 6E 00 00 01 09 09 09 00\n")
-game_ram(extra_ship game_planned.keys 7970 0003:A "0003: 09 04 6E 00 00 02 00 01 05 00\n")
+game_ram(bonus_wave8 game_planned.keys 6600 0013:2 "0013: 14 01\n")
+# In wave 9, 20,000 points bring an extra ship: three ships and 19,950 points
+# at frame 7274, four ships and 20,000 points at frame 7275.
+game_ram(before_extra game_planned.keys 7274 0003:A "0003: 09 03 3C 00 00 01 09 09 05 00\n")
+game_ram(extra_ship game_planned.keys 7275 0003:A "0003: 09 04 3E 00 00 02 00 00 00 00\n")
 
 # The splitters (game_twist.keys). Wave 3: its one splitter breaks into two
-# shards (15 enemies left, the shards counted). Wave 6: a shard shot, 100
-# points (11,180 -> 11,280), then its partner: 100 and the pair's 500
-# (11,280 -> 11,880).
-game_ram(twist_split game_twist.keys 2171 0013:1 "0013: 0F\n")
-game_ram(twist_before_shard game_twist.keys 4427 0007:6 "0007: 00 01 01 01 08 00\n")
-game_ram(twist_first_shard game_twist.keys 4428 0007:6 "0007: 00 01 01 02 08 00\n")
-game_ram(twist_pair game_twist.keys 4456 0007:6 "0007: 00 01 01 08 08 00\n")
-# The bonus wave 4 before it: 10 of its 20 flyers shot, the result shown.
-game_ram(twist_bonus_result game_twist.keys 3050 0013:3 "0013: 00 01 0A\n")
-# The last ship is lost with 12,460 points, a new high score: the initials
+# shards (17 enemies left, the shards counted); one is shot, 100 points
+# (5,060 -> 5,160), then the other: 100 and the pair's 500 (5,160 -> 5,760).
+game_ram(twist_split game_twist.keys 2125 0013:1 "0013: 11\n")
+game_ram(twist_before_shard game_twist.keys 2145 0007:6 "0007: 00 00 05 00 06 00\n")
+game_ram(twist_first_shard game_twist.keys 2146 0007:6 "0007: 00 00 05 01 06 00\n")
+game_ram(twist_pair game_twist.keys 2149 0007:6 "0007: 00 00 05 07 06 00\n")
+# The bonus wave 4 after it: 13 of its 20 flyers shot, the result shown.
+game_ram(twist_bonus_result game_twist.keys 3100 0013:3 "0013: 00 01 0D\n")
+# The last ship is lost with 13,670 points, a new high score: the initials
 # entry (mode 2); then the title with the new high score.
-game_ram(hiscore_entry game_twist.keys 6450 0000:13 "0000: 02 00 03 06 00 78 03 00 01 02 04 06 00 00 01 02\n0010: 04 06 00\n")
-game_ram(hiscore_title game_twist.keys 6750 0000:13 "0000: 00 00 03 06 00 78 03 00 01 02 04 06 00 00 01 02\n0010: 04 06 00\n")
+game_ram(hiscore_entry game_twist.keys 8350 0000:13 "0000: 02 00 03 06 00 78 03 00 01 03 06 07 00 00 01 03\n0010: 06 07 00\n")
+game_ram(hiscore_title game_twist.keys 8700 0000:13 "0000: 00 00 03 06 00 78 03 00 01 03 06 07 00 00 01 03\n0010: 06 07 00\n")
 
-# F2 during the GAME OVER banner with 4,730 points (fourth place): the
+# F2 during the GAME OVER banner with 1,480 points (fifth place): the
 # initials entry, not a new game; one letter taken (B) and F2 there: the
 # initials as they stand, and a new game at once; after that game the title's
-# high score is the table's best (the table, BAA 004730 fourth, is hashed in
+# high score is the table's best (the table, BAA 001480 fifth, is hashed in
 # game_over_f2.expected).
-game_ram(over_f2_score game_over_f2.keys 3099 0000:D "0000: 01 00 03 03 00 78 03 00 00 04 07 03 00\n")
-game_ram(over_f2_entry game_over_f2.keys 3105 0000:3 "0000: 02 00 03\n")
-game_ram(entry_f2_new_game game_over_f2.keys 3305 0000:13
+game_ram(over_f2_score game_over_f2.keys 1879 0000:D "0000: 01 00 03 01 00 78 03 00 00 01 04 08 00\n")
+game_ram(over_f2_entry game_over_f2.keys 1905 0000:3 "0000: 02 00 03\n")
+game_ram(entry_f2_new_game game_over_f2.keys 2105 0000:13
          "0000: 01 00 00 01 03 78 00 00 00 00 00 00 00 00 01 00\n0010: 00 00 00\n")
-game_ram(entry_f2_title game_over_f2.keys 8600 0000:13
+game_ram(entry_f2_title game_over_f2.keys 5200 0000:13
          "0000: 00 00 03 01 00 .. .. 00 00 00 00 00 00 00 01 00\n0010: 00 00 00\n")
 
 # The fairness rules over a long planned game (waves 1-20, five bonus waves):

@@ -110,13 +110,14 @@ void EnemyVelocity(const uint8_t* now, const uint8_t* before, int frames, int e,
 // downwards it turns a step a frame toward the ship, within 45 degrees of down.
 constexpr int HomingMin = 32, HomingMax = 96;
 float HeadingX[32], HeadingY[32];
+float HomingTurn = 1;  // steps a frame: half in waves 1-2
 
 void StepDiver(Threat* t, int shipX) {
     if (t->Homing && t->Angle >= HomingMin && t->Angle <= HomingMax) {
         if (shipX + 4 >= t->X)
-            t->Angle = std::max<float>(HomingMin, t->Angle - t->Speed);
+            t->Angle = std::max<float>(HomingMin, t->Angle - t->Speed * HomingTurn);
         else
-            t->Angle = std::min<float>(HomingMax, t->Angle + t->Speed);
+            t->Angle = std::min<float>(HomingMax, t->Angle + t->Speed * HomingTurn);
         int d = (static_cast<int>(t->Angle) >> 3) & 31;
         t->Vx = HeadingX[d] * t->Speed;
         t->Vy = HeadingY[d] * t->Speed;
@@ -145,6 +146,7 @@ void GatherThreats(int seenAgo) {
     const uint8_t* before = Seen(seenAgo + 2);
     float lag = P.Level.Anticipate ? static_cast<float>(seenAgo) : 0.0f;
     ThreatCount = 0;
+    HomingTurn = ram[ZpWave] <= 2 ? 0.5f : 1.0f;
     float speed = Sym.BombSpeed >= 0 ? ram[Sym.BombSpeed] : 3;
     if (Sym.BombFrac >= 0) speed += ram[Sym.BombFrac] / 256.0f;
     if (Sym.BombFloorRam >= 0) Sym.DiverBombBot = ram[Sym.BombFloorRam];
