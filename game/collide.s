@@ -53,6 +53,7 @@ DIVER_REACH     = 2             ; an enemy reaches this much further than a bomb
     lda #0
     sta shot_y,y
     sty hit_shot
+    jsr Record_Hit
     jsr Enemy_Destroy
     ldy hit_shot
     jmp @next_shot

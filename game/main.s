@@ -225,6 +225,7 @@
 .include "collide.s"
 .include "score.s"
 .include "hiscore.s"
+.include "record.s"
 .include "sprites.s"
 .include "pilot.s"
 .include "sound.s"

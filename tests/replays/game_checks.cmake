@@ -24,10 +24,12 @@ game_ram(right_moves game_start.keys 190 0005:1 "0005: C8\n")
 game_ram(left_moves game_start.keys 240 0005:1 "0005: A0\n")
 # Control held: shots hit enemies, the score rises.
 game_ram(fire_scores game_start.keys 700 0007:6 "0007: 00 00 00 03 05 00\n")
-# Left alone: the first ship is lost, then all; GAME OVER; the title again.
+# Left alone: the first ship is lost, then all; GAME OVER; the record page
+# (phase 4); the title again.
 game_ram(hit_loses_life game_over.keys 900 0004:1 "0004: 02\n")
 game_ram(game_over game_over.keys 2100 0000:5 "0000: 01 00 03 01 00\n")
-game_ram(over_to_title game_over.keys 2250 0000:2 "0000: 00 00\n")
+game_ram(record_page game_over.keys 2300 0000:3 "0000: 01 00 04\n")
+game_ram(over_to_title game_over.keys 2500 0000:2 "0000: 00 00\n")
 # F2 during play: score 0, three ships, wave 1 again.
 game_ram(restart_before game_restart.keys 499 0007:6 "0007: 00 00 00 00 05 00\n")
 game_ram(restart_fresh game_restart.keys 520 0003:A "0003: 01 03 78 00 00 00 00 00 00 00\n")
@@ -78,10 +80,11 @@ game_ram(twist_first_shard game_twist.keys 2146 0007:6 "0007: 00 00 05 01 06 00\
 game_ram(twist_pair game_twist.keys 2149 0007:6 "0007: 00 00 05 07 06 00\n")
 # The bonus wave 4 after it: 13 of its 20 flyers shot, the result shown.
 game_ram(twist_bonus_result game_twist.keys 3100 0013:3 "0013: 00 01 0D\n")
-# The last ship is lost with 13,670 points, a new high score: the initials
-# entry (mode 2); then the title with the new high score.
-game_ram(hiscore_entry game_twist.keys 8350 0000:13 "0000: 02 00 03 06 00 78 03 00 01 03 06 07 00 00 01 03\n0010: 06 07 00\n")
-game_ram(hiscore_title game_twist.keys 8700 0000:13 "0000: 00 00 03 06 00 78 03 00 01 03 06 07 00 00 01 03\n0010: 06 07 00\n")
+# The last ship is lost with 13,670 points, a new high score: after the
+# record page the initials entry (mode 2); then the title with the new high
+# score.
+game_ram(hiscore_entry game_twist.keys 8600 0000:13 "0000: 02 00 04 06 00 78 03 00 01 03 06 07 00 00 01 03\n0010: 06 07 00\n")
+game_ram(hiscore_title game_twist.keys 8900 0000:13 "0000: 00 00 04 06 00 78 03 00 01 03 06 07 00 00 01 03\n0010: 06 07 00\n")
 
 # F2 during the GAME OVER banner with 1,480 points (fifth place): the
 # initials entry, not a new game; one letter taken (B) and F2 there: the
@@ -92,8 +95,8 @@ game_ram(over_f2_score game_over_f2.keys 1879 0000:D "0000: 01 00 03 01 00 78 03
 game_ram(over_f2_entry game_over_f2.keys 1905 0000:3 "0000: 02 00 03\n")
 game_ram(entry_f2_new_game game_over_f2.keys 2105 0000:13
          "0000: 01 00 00 01 03 78 00 00 00 00 00 00 00 00 01 00\n0010: 00 00 00\n")
-game_ram(entry_f2_title game_over_f2.keys 5200 0000:13
-         "0000: 00 00 03 01 00 .. .. 00 00 00 00 00 00 00 01 00\n0010: 00 00 00\n")
+game_ram(entry_f2_title game_over_f2.keys 5400 0000:13
+         "0000: 00 00 04 01 00 .. .. 00 00 00 00 00 00 00 01 00\n0010: 00 00 00\n")
 
 # The fairness rules over a long planned game (waves 1-20, five bonus waves):
 # every bomb falls at least 23 frames before it can reach the ship and starts
