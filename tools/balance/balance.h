@@ -94,7 +94,9 @@ struct GameResult {
     int32_t Bonus[MaxWaves];
     int32_t FirstLoss;  // frames from the start of play to the first ship lost; -1 none
     int32_t FirstLossWave;
-    int32_t Splits, Pairs;  // splitters shot, pair bonuses
+    int32_t Splits, Pairs;                    // splitters shot, pair bonuses
+    int32_t PlayFrames, Crowded, MostOnLine;  // frames of play, those with 9+ sprites on a line
+    int32_t LongestDrop;  // most frames running the console would hide one thing
 };
 
 void PlayGame(const Skill& level, int32_t seed, int32_t maxFrames, GameResult* out);

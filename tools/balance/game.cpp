@@ -1,5 +1,6 @@
 // One game on the headless machine, from power-on to GAME OVER or the cap.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
@@ -60,6 +61,11 @@ void PlayGame(const Skill& level, int32_t seed, int32_t maxFrames, GameResult* o
     int wave = 0, fourAt = -1, lastPhase = -1, lastState = 0, lastX = ram[ZpShipX];
     int32_t lastScore = 0;
     uint8_t lastEnState[64] = {};
+    struct Hidden {
+        int X, Y, Tile, Run;
+    };
+    Hidden last[64];
+    int lastHidden = 0;
     for (int32_t f = 0; f < maxFrames; ++f) {
         Record();
         int w = std::min<int>(ram[ZpWave], MaxWaves - 1);
@@ -98,6 +104,37 @@ void PlayGame(const Skill& level, int32_t seed, int32_t maxFrames, GameResult* o
         }
         out->Splits += (newShards + 1) / 2;
         out->Pairs += out->Score - lastScore == 600;
+        // the console shows 8 sprites on a line: how often the page asks for more
+        // and what it would hide: a sprite that is the ninth or later on one
+        // of its lines; one hidden in the last frame too (within 3 pixels, the
+        // same pair of tiles) is the same thing hidden again
+        if (ram[ZpMode] == 1) {
+            uint8_t onLine[256] = {};
+            int most = 0, hidden = 0;
+            Hidden now[64];
+            for (int sp = 0; sp < 64; ++sp) {
+                const uint8_t* o = ram + 0x200 + sp * 4;
+                if (o[0] >= 0xEF) continue;
+                bool dropped = false;
+                for (int line = o[0] + 1; line <= o[0] + 8 && line < 240; ++line) {
+                    most = std::max<int>(most, ++onLine[line]);
+                    dropped |= onLine[line] > 8;
+                }
+                if (!dropped) continue;
+                Hidden h = {o[3], o[0], static_cast<uint8_t>(o[1] >> 1), 1};
+                for (int k = 0; k < lastHidden; ++k)
+                    if (std::abs(last[k].X - h.X) <= 3 && std::abs(last[k].Y - h.Y) <= 3 &&
+                        last[k].Tile == h.Tile)
+                        h.Run = std::max(h.Run, last[k].Run + 1);
+                out->LongestDrop = std::max(out->LongestDrop, h.Run);
+                now[hidden++] = h;
+            }
+            std::memcpy(last, now, sizeof(Hidden) * hidden);
+            lastHidden = hidden;
+            ++out->PlayFrames;
+            out->Crowded += most > 8;
+            out->MostOnLine = std::max(out->MostOnLine, most);
+        }
         lastScore = out->Score;
         if (phase == Sym.PhOver || ram[ZpMode] != 1) return;
         StepFrame(Decide());

@@ -33,9 +33,15 @@ std::string Clock(double seconds) {
 void PrintLevel(const Options& opt, const Skill& level, const std::vector<GameResult>& results) {
     std::vector<double> length, waves, scores, firstLoss;
     int capped = 0, maxWave = 0, middling = 0, neverLost = 0, splits = 0, pairs = 0;
+    double playFrames = 0, crowded = 0;
+    int most = 0, longestDrop = 0;
     for (const GameResult& r : results) {
         double seconds = r.Frames * SecondsPerFrame;
         splits += r.Splits;
+        playFrames += r.PlayFrames;
+        crowded += r.Crowded;
+        most = std::max(most, r.MostOnLine);
+        longestDrop = std::max(longestDrop, r.LongestDrop);
         pairs += r.Pairs;
         length.push_back(seconds);
         middling += seconds >= 180 && seconds <= 480;
@@ -68,6 +74,10 @@ void PrintLevel(const Options& opt, const Skill& level, const std::vector<GameRe
         results.size());
     std::printf("pair bonuses   %d in %d splits (%.1f %%)\n", pairs, splits,
                 splits ? 100.0 * pairs / splits : 0.0);
+    std::printf(
+        "sprites a line over 8 in %.1f %% of frames in play (most %d); the console "
+        "would hide one thing at most %d frames running\n",
+        playFrames > 0 ? 100.0 * crowded / playFrames : 0.0, most, longestDrop);
     std::printf("waves reached  median %.1f  quartiles %.1f-%.1f  range %.0f-%d\n",
                 Quantile(waves, 0.5), Quantile(waves, 0.25), Quantile(waves, 0.75),
                 Quantile(waves, 0), maxWave);
