@@ -6,8 +6,6 @@ RECORD_TITLE_ROW = 10
 RECORD_ROW0     = 13            ; the three lines, every other row
 RECORD_LABEL_COL = 5
 RECORD_NUM_COL  = 21            ; five places, right-aligned
-RECORD_CLEAR_ROW0 = 9           ; rows kept free of stars around the text
-RECORD_CLEAR_ROWS = 11
 
 .segment "BSS"
 shots_fired:    .res 2
@@ -66,28 +64,6 @@ show:
     lda #>RecordText
     sta ptr0+1
     jsr Screen_Page
-    ; no star on or beside the text: its rows are blank
-    lda #RECORD_CLEAR_ROW0
-    sta row
-blank_row:
-    lda #0
-    sta column
-    jsr Screen_SetRowCol
-    lda #TILE_BLANK
-    ldx #32
-blank:
-    sta PPU_DATA
-    dex
-    bne blank
-    inc row
-    lda row
-    cmp #RECORD_CLEAR_ROW0 + RECORD_CLEAR_ROWS
-    bne blank_row
-    lda #<RecordText
-    sta ptr0
-    lda #>RecordText
-    sta ptr0+1
-    jsr Screen_Text
     ; the figures
     lda #RECORD_ROW0
     sta row
@@ -259,5 +235,8 @@ RecordText:
     .byte RECORD_ROW0, RECORD_LABEL_COL, "SHOTS FIRED", 0
     .byte RECORD_ROW0 + 2, RECORD_LABEL_COL, "NUMBER OF HITS", 0
     .byte RECORD_ROW0 + 4, RECORD_LABEL_COL, "HIT RATIO", 0
+    .byte RECORD_ROW0, RECORD_NUM_COL, "     ", 0         ; the figures' places
+    .byte RECORD_ROW0 + 2, RECORD_NUM_COL, "     ", 0
+    .byte RECORD_ROW0 + 4, RECORD_NUM_COL, "     ", 0
     .byte $FF
 .segment "CODE"

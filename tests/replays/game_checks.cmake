@@ -59,32 +59,33 @@ add_test(NAME game.play_noise_midi
                  -DCHANNELS=1|3 -P ${CMAKE_CURRENT_SOURCE_DIR}/game_midi.cmake)
 
 # A planned game (game_planned.keys): wave 2 by frame 950, three ships.
-game_ram(wave2_reached game_planned.keys 950 0002:3 "0002: 01 02 03\n")
-# The bonus wave 4 is over: 10 of its 20 flyers shot, 7,840 points; its result
+game_ram(wave2_reached game_planned.keys 950 0002:3 "0002: 00 02 03\n")
+# The bonus wave 4 is over: 9 of its 20 flyers shot, 9,380 points; its result
 # line stays while the next wave waits (phase 2).
-game_ram(bonus_result game_planned.keys 3150 0002:3 "0002: 02 04 03\n")
-game_ram(bonus_hits game_planned.keys 3150 0007:F "0007: 00 00 07 08 04 00 00 01 00 00 00 00 00 01 0A\n")
+game_ram(bonus_result game_planned.keys 3000 0002:3 "0002: 02 04 03\n")
+game_ram(bonus_hits game_planned.keys 3000 0007:F "0007: 00 00 09 03 08 00 00 01 00 00 00 00 00 01 09\n")
+# In wave 7, 20,000 points bring an extra ship: three ships and 19,990 points
+# at frame 6142, four ships and 20,070 points at frame 6143.
+game_ram(before_extra game_planned.keys 6142 0003:A "0003: 07 03 A6 00 00 01 09 09 09 00\n")
+game_ram(extra_ship game_planned.keys 6143 0003:A "0003: 07 04 A4 00 00 02 00 00 07 00\n")
 # The bonus wave 8 flies in: 20 flyers still there.
-game_ram(bonus_wave8 game_planned.keys 6600 0013:2 "0013: 14 01\n")
-# In wave 9, 20,000 points bring an extra ship: three ships and 19,950 points
-# at frame 7274, four ships and 20,000 points at frame 7275.
-game_ram(before_extra game_planned.keys 7274 0003:A "0003: 09 03 3C 00 00 01 09 09 05 00\n")
-game_ram(extra_ship game_planned.keys 7275 0003:A "0003: 09 04 3E 00 00 02 00 00 00 00\n")
+game_ram(bonus_wave8 game_planned.keys 6400 0013:2 "0013: 14 01\n")
 
 # The splitters (game_twist.keys). Wave 3: its one splitter breaks into two
-# shards (17 enemies left, the shards counted); one is shot, 100 points
-# (5,060 -> 5,160), then the other: 100 and the pair's 500 (5,160 -> 5,760).
-game_ram(twist_split game_twist.keys 2125 0013:1 "0013: 11\n")
-game_ram(twist_before_shard game_twist.keys 2145 0007:6 "0007: 00 00 05 00 06 00\n")
-game_ram(twist_first_shard game_twist.keys 2146 0007:6 "0007: 00 00 05 01 06 00\n")
-game_ram(twist_pair game_twist.keys 2149 0007:6 "0007: 00 00 05 07 06 00\n")
-# The bonus wave 4 after it: 13 of its 20 flyers shot, the result shown.
-game_ram(twist_bonus_result game_twist.keys 3100 0013:3 "0013: 00 01 0D\n")
-# The last ship is lost with 13,670 points, a new high score: after the
+# shards (14 enemies left, the shards counted). Wave 5: a shard is shot, 100
+# points (9,000 -> 9,100), then its partner: 100 and the pair's 500
+# (9,100 -> 9,700).
+game_ram(twist_split game_twist.keys 2195 0013:1 "0013: 0E\n")
+game_ram(twist_before_shard game_twist.keys 3939 0007:6 "0007: 00 00 09 00 00 00\n")
+game_ram(twist_first_shard game_twist.keys 3940 0007:6 "0007: 00 00 09 01 00 00\n")
+game_ram(twist_pair game_twist.keys 3963 0007:6 "0007: 00 00 09 07 00 00\n")
+# The bonus wave 4 before it: 5 of its 20 flyers shot, the result shown.
+game_ram(twist_bonus_result game_twist.keys 3100 0013:3 "0013: 00 01 05\n")
+# The last ship is lost with 12,180 points, a new high score: after the
 # record page the initials entry (mode 2); then the title with the new high
 # score.
-game_ram(hiscore_entry game_twist.keys 8600 0000:13 "0000: 02 00 04 06 00 78 03 00 01 03 06 07 00 00 01 03\n0010: 06 07 00\n")
-game_ram(hiscore_title game_twist.keys 8900 0000:13 "0000: 00 00 04 06 00 78 03 00 01 03 06 07 00 00 01 03\n0010: 06 07 00\n")
+game_ram(hiscore_entry game_twist.keys 6200 0000:13 "0000: 02 00 04 06 00 78 03 00 01 02 01 08 00 00 01 02\n0010: 01 08 00\n")
+game_ram(hiscore_title game_twist.keys 6500 0000:13 "0000: 00 00 04 06 00 78 03 00 01 02 01 08 00 00 01 02\n0010: 01 08 00\n")
 
 # F2 during the GAME OVER banner with 1,480 points (fifth place): the
 # initials entry, not a new game; one letter taken (B) and F2 there: the
