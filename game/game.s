@@ -73,6 +73,23 @@ no:
     sta mode
     jsr Screen_DrawPlay
 @drawn:
+    lda demo
+    bne @label_kept
+    ; a game from the demo's screen: its label goes
+    lda #>DEMO_LABEL_ADDR
+    ldx #<DEMO_LABEL_ADDR
+    ldy #4
+    jsr Vram_Begin
+    bcs @label_kept
+    lda #TILE_BLANK
+    ldy #4
+@blank:
+    sta vram_buf,x
+    inx
+    dey
+    bne @blank
+    jsr Vram_End
+@label_kept:
     lda #1
     sta hud_dirty
     jsr Score_Reset

@@ -226,6 +226,14 @@ vram_len:       .res 1
     lda #>HudLabels
     sta ptr0+1
     jsr Screen_Text
+    lda demo
+    beq @no_demo
+    lda #<DemoLabel
+    sta ptr0
+    lda #>DemoLabel
+    sta ptr0+1
+    jsr Screen_Text
+@no_demo:
     ; the split marker's row in the name table, in palette 3 (all black), so
     ; the sprite's row behind it is never seen but meets opaque pixels for
     ; the hit
@@ -391,6 +399,9 @@ SPLIT_MARK_ATTR = NT0 + ATTR_OFFSET + 7     ; columns 28-31, rows 0-3
 TITLE_LOGO_ROW  = 5
 TITLE_LOGO_COL  = 7
 TITLE_HI_ROW    = 10
+DEMO_LABEL_ROW  = 0             ; "DEMO" above the HUD while the demo flies
+DEMO_LABEL_COL  = 14
+DEMO_LABEL_ADDR = NT0 + DEMO_LABEL_ROW * 32 + DEMO_LABEL_COL
 TITLE_HI_COL    = 16
 
 .segment "RODATA"
@@ -409,6 +420,9 @@ StarRows:
     .byte 6,2, 28,2, 10,1, 18,3, 3,2, 29,2, 8,1, 23,1, 13,3, 25,2
     .byte 6,2, 28,3, 10,2, 29,1, 14,2, 18,3, 12,1, 27,1, 12,2, 28,3
 
+DemoLabel:
+    .byte DEMO_LABEL_ROW, DEMO_LABEL_COL, "DEMO", 0
+    .byte $FF
 HudLabels:
     .byte 1, 2, "SCORE", 0
     .byte 1, 10, "HI SCORE", 0
