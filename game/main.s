@@ -94,6 +94,7 @@
 @play:
     jsr Game_Step
 @done:
+    jsr Music_Dynamics
     jsr Hud_Queue
     lda #1
     sta frame_ready
