@@ -25,7 +25,8 @@ constexpr int MaxJobs = 4;
 struct GameSymbols {
     // RAM
     int32_t EnState, EnKind, EnX, EnY, BombX, BombY, ShotX, ShotY, BombSpeed, BombFrac, EnAngle;
-    int32_t EnGroup;  // a shard's partner; -1: not known
+    int32_t EnGroup;     // a shard's partner; -1: not known
+    int32_t BonusTotal;  // RAM: the bonus wave's flyers; -1: not known
     // sizes and constants
     int32_t EnemyCount, BombCount, ShotCount;
     int32_t EnEnter, EnHome, EnForm, EnDive, EnBonus, EnBoom;
@@ -97,6 +98,7 @@ struct GameResult {
     int32_t Splits, Pairs;                    // splitters shot, pair bonuses
     int32_t PlayFrames, Crowded, MostOnLine;  // frames of play, those with 9+ sprites on a line
     int32_t LongestDrop;  // most frames running the console would hide one thing
+    int32_t BonusWaves, BonusHits, BonusFlyers, Perfects;  // bonus waves played to the end
 };
 
 void PlayGame(const Skill& level, int32_t seed, int32_t maxFrames, GameResult* out);

@@ -79,6 +79,14 @@ void PlayGame(const Skill& level, int32_t seed, int32_t maxFrames, GameResult* o
         if (phase == Sym.PhPlay && fourAt < 0 && ram[ZpAlive] <= 4 && ram[ZpAlive] > 0) fourAt = f;
         if (phase == Sym.PhClear && lastPhase == Sym.PhPlay && fourAt >= 0)
             out->FourLeft[wave] = f - fourAt;
+        if (phase == Sym.PhClear && lastPhase == Sym.PhPlay && ram[ZpBonusWave] &&
+            Sym.BonusTotal >= 0) {
+            int hits = ram[ZpBonusWave + 1], total = ram[Sym.BonusTotal];
+            ++out->BonusWaves;
+            out->BonusHits += hits;
+            out->BonusFlyers += total;
+            out->Perfects += hits == total;
+        }
         if (ram[ZpPlayerState] == 1 && lastState == 0) {
             out->Deaths[wave]++;
             if (out->FirstLoss < 0) {

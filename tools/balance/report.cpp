@@ -34,7 +34,8 @@ void PrintLevel(const Options& opt, const Skill& level, const std::vector<GameRe
     std::vector<double> length, waves, scores, firstLoss;
     int capped = 0, maxWave = 0, middling = 0, neverLost = 0, splits = 0, pairs = 0;
     double playFrames = 0, crowded = 0;
-    int most = 0, longestDrop = 0;
+    int most = 0, longestDrop = 0, bonusWaves = 0, bonusHits = 0, bonusFlyers = 0, perfects = 0,
+        perfectGames = 0;
     for (const GameResult& r : results) {
         double seconds = r.Frames * SecondsPerFrame;
         splits += r.Splits;
@@ -42,6 +43,11 @@ void PrintLevel(const Options& opt, const Skill& level, const std::vector<GameRe
         crowded += r.Crowded;
         most = std::max(most, r.MostOnLine);
         longestDrop = std::max(longestDrop, r.LongestDrop);
+        bonusWaves += r.BonusWaves;
+        bonusHits += r.BonusHits;
+        bonusFlyers += r.BonusFlyers;
+        perfects += r.Perfects;
+        perfectGames += r.Perfects > 0;
         pairs += r.Pairs;
         length.push_back(seconds);
         middling += seconds >= 180 && seconds <= 480;
@@ -74,6 +80,9 @@ void PrintLevel(const Options& opt, const Skill& level, const std::vector<GameRe
         results.size());
     std::printf("pair bonuses   %d in %d splits (%.1f %%)\n", pairs, splits,
                 splits ? 100.0 * pairs / splits : 0.0);
+    std::printf("bonus waves    %d: %.1f %% of %d flyers hit, %d PERFECT (in %d games)\n",
+                bonusWaves, bonusFlyers ? 100.0 * bonusHits / bonusFlyers : 0.0, bonusFlyers,
+                perfects, perfectGames);
     std::printf(
         "sprites a line over 8 in %.1f %% of frames in play (most %d); the console "
         "would hide one thing at most %d frames running\n",

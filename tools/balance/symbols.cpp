@@ -88,6 +88,7 @@ bool LoadSymbols(const std::string& path, std::string* error) {
     Sym.BombFrac = want("bomb_frac", -1);
     Sym.EnAngle = want("en_angle", -1);
     Sym.EnGroup = want("en_group", -1);
+    Sym.BonusTotal = want("bonus_total", -1);
     Sym.ShotCount = want("SHOT_COUNT", 2);
     Sym.EnEnter = want("EN_ENTER", 2);
     Sym.EnHome = want("EN_HOME", 3);
