@@ -27,6 +27,7 @@ struct GameSymbols {
     int32_t EnState, EnKind, EnX, EnY, BombX, BombY, ShotX, ShotY, BombSpeed, BombFrac, EnAngle;
     int32_t EnGroup;     // a shard's partner; -1: not known
     int32_t BonusTotal;  // RAM: the bonus wave's flyers; -1: not known
+    int32_t GentleRows;  // waves where divers do not turn at the ship (the next: half)
     // sizes and constants
     int32_t EnemyCount, BombCount, ShotCount;
     int32_t EnEnter, EnHome, EnForm, EnDive, EnBonus, EnBoom;

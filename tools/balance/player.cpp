@@ -110,7 +110,7 @@ void EnemyVelocity(const uint8_t* now, const uint8_t* before, int frames, int e,
 // downwards it turns a step a frame toward the ship, within 45 degrees of down.
 constexpr int HomingMin = 32, HomingMax = 96;
 float HeadingX[32], HeadingY[32];
-float HomingTurn = 1;  // steps a frame: half in waves 1-2
+float HomingTurn = 1;  // steps a frame: none in the gentle waves, half in the next
 
 void StepDiver(Threat* t, int shipX) {
     if (t->Homing && t->Angle >= HomingMin && t->Angle <= HomingMax) {
@@ -146,7 +146,10 @@ void GatherThreats(int seenAgo) {
     const uint8_t* before = Seen(seenAgo + 2);
     float lag = P.Level.Anticipate ? static_cast<float>(seenAgo) : 0.0f;
     ThreatCount = 0;
-    HomingTurn = ram[ZpWave] <= 2 ? 0.5f : 1.0f;
+    HomingTurn = !Sym.GentleRows                     ? 1.0f
+                 : ram[ZpWave] <= Sym.GentleRows     ? 0.0f
+                 : ram[ZpWave] == Sym.GentleRows + 1 ? 0.5f
+                                                     : 1.0f;
     float speed = Sym.BombSpeed >= 0 ? ram[Sym.BombSpeed] : 3;
     if (Sym.BombFrac >= 0) speed += ram[Sym.BombFrac] / 256.0f;
     if (Sym.BombFloorRam >= 0) Sym.DiverBombBot = ram[Sym.BombFloorRam];

@@ -89,6 +89,7 @@ bool LoadSymbols(const std::string& path, std::string* error) {
     Sym.EnAngle = want("en_angle", -1);
     Sym.EnGroup = want("en_group", -1);
     Sym.BonusTotal = want("bonus_total", -1);
+    Sym.GentleRows = want("GENTLE_HOMING_ROWS", 0);
     Sym.ShotCount = want("SHOT_COUNT", 2);
     Sym.EnEnter = want("EN_ENTER", 2);
     Sym.EnHome = want("EN_HOME", 3);
