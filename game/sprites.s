@@ -371,10 +371,11 @@ done:
     rts
 .endproc
 
-.proc Sprites_Popups        ; the score popups. Clobbers A X Y tmp0-2
+.proc Sprites_Popups        ; the score popups. Clobbers A X Y tmp0-3
     popup_left = tmp0
     popup = tmp1
     digit = tmp2
+    covered = tmp3              ; 1: the popup would hide a threat this frame
     ldx #0
 @digit:
     txa
@@ -382,6 +383,17 @@ done:
     lsr a
     sta popup                   ; popup number
     stx digit
+    txa
+    and #3
+    bne @known
+    ldx popup
+    lda popup_timer,x
+    beq @skip                   ; none: nothing to look under
+    jsr Popup_Covers
+    sta covered
+@known:
+    lda covered
+    bne @skip                   ; a diver, shard or bomb under it: not drawn
     ldx popup
     lda popup_timer,x
     beq @skip
@@ -418,6 +430,62 @@ done:
     cpx #POPUP_COUNT * 4
     bne @digit
 @done:
+    rts
+.endproc
+
+; Would popup X cover a diver, a shard or a bomb this frame (its four places,
+; 32 x 8, against each one's 8 x 8)? Returns A = 1 if so, else 0. X kept;
+; clobbers A Y.
+.proc Popup_Covers          ; takes X = popup: returns A = 1 when a diver, shard or bomb is under it. X kept; clobbers A Y
+    ldy #ENEMY_COUNT - 1
+enemy:
+    lda en_state,y
+    cmp #EN_DIVE
+    beq threat
+    cmp #EN_SHARD
+    bne next_enemy
+threat:
+    lda en_x,y
+    sec
+    sbc popup_x,x
+    clc
+    adc #7
+    cmp #32 + 7
+    bcs next_enemy
+    lda en_y,y
+    sec
+    sbc popup_y,x
+    clc
+    adc #7
+    cmp #15
+    bcc covers
+next_enemy:
+    dey
+    bpl enemy
+    ldy #BOMB_COUNT - 1
+bomb:
+    lda bomb_y,y
+    beq next_bomb
+    sec
+    sbc popup_y,x
+    clc
+    adc #7
+    cmp #15
+    bcs next_bomb
+    lda bomb_x,y
+    sec
+    sbc popup_x,x
+    clc
+    adc #7
+    cmp #32 + 7
+    bcc covers
+next_bomb:
+    dey
+    bpl bomb
+    lda #0
+    rts
+covers:
+    lda #1
     rts
 .endproc
 
