@@ -53,6 +53,7 @@ DIVER_REACH     = 2             ; an enemy reaches this much further than a bomb
     lda #0
     sta shot_y,y
     sty hit_shot
+    jsr Record_Hit
     jsr Enemy_Destroy
     ldy hit_shot
     jmp @next_shot
@@ -256,9 +257,10 @@ SHARD_POINTS    = 10
 SHARD_SAFE_FRAMES = 8           ; a new shard cannot be shot (nor hit) this long
 SHARD_SIDE_Y    = SHIP_Y - 72   ; split below this row: the shards fly out sideways
 PAIR_POINTS     = 50
+SHARD_GAP       = 12            ; rows between the two shards of a split
 
-; A splitter is shot: it scores, and breaks into two shards that fall fast,
-; swerving outward and then at the ship. Its own place holds one shard, a
+; A splitter is shot: it scores, and breaks into two shards that fall in
+; its column, one over the other, then swerve apart (later at the ship). Its own place holds one shard, a
 ; free place the other (when there is none, one shard only). The shards know
 ; each other (en_group). X kept; clobbers A Y tmp0 tmp2.
 .proc Enemy_Split           ; takes X = splitter shot: points, its two shards. X kept; clobbers A Y tmp0 tmp2
@@ -301,6 +303,8 @@ found:
     lda en_x,x
     sta en_x,y
     lda en_y,x
+    sec
+    sbc #SHARD_GAP              ; the second falls above the first
     sta en_y,y
     tya
     tax

@@ -470,11 +470,11 @@ drop:
 
 DIVER_BOMB_CHANCE = 5           ; out of 256, each frame
 FLY_BOMB_CHANCE = 1             ; the same for an enemy flying in
-FLY_BOMB_WAVE   = 7             ; from this wave (dives from wave 4)
+FLY_BOMB_WAVE   = 10            ; from this wave (dives during the fly-in from wave 6)
 FLY_BOMB_BOT    = 130           ; it fires only above this row
 
-; A shard: one and a half times a diver's speed, turned back at the edges,
-; gone at the bottom. X = index (kept).
+; A shard: a diver's speed (slow enough to be shot twice over, a pair),
+; turned back at the edges, gone at the bottom. X = index (kept).
 .proc Shard_Step            ; takes X = shard: moves it, gone at the bottom. X kept; clobbers A Y tmp0
     alive_count = tmp4
     moved_from = tmp0
@@ -486,14 +486,7 @@ move:
     sta moved_from
     jsr Path_Move
     jsr Enemy_Edge
-    lda frame
-    and #1
-    beq bottom
-    lda en_x,x
-    sta moved_from
-    jsr Path_Move
-    jsr Enemy_Edge
-bottom:
+
     lda en_y,x
     cmp #DIVE_BOTTOM
     bcc done
@@ -707,6 +700,8 @@ yes:
     inc mirror
 @side:
     jsr @launch
+    lda wave_row
+    beq @sound                  ; wave 1 dives alone
     ldx leader
     lda en_kind,x
     cmp #KIND_DRONE

@@ -64,14 +64,36 @@ no:
     jsr Sprites_Clear
     lda mode
     cmp #MODE_GAME
-    beq @drawn
+    bne @draw
+    lda phase
+    cmp #PH_RECORD
+    bne @drawn                  ; the record page is no play screen
+@draw:
     lda #MODE_GAME
     sta mode
     jsr Screen_DrawPlay
 @drawn:
+    lda demo
+    bne @label_kept
+    ; a game from the demo's screen: its label goes
+    lda #>DEMO_LABEL_ADDR
+    ldx #<DEMO_LABEL_ADDR
+    ldy #4
+    jsr Vram_Begin
+    bcs @label_kept
+    lda #TILE_BLANK
+    ldy #4
+@blank:
+    sta vram_buf,x
+    inx
+    dey
+    bne @blank
+    jsr Vram_End
+@label_kept:
     lda #1
     sta hud_dirty
     jsr Score_Reset
+    jsr Record_Reset
     lda #START_LIVES
     sta lives
     lda #0
@@ -89,6 +111,16 @@ no:
 
 ; One frame of play.
 .proc Game_Step             ; one frame of a game. Clobbers A X Y tmp0-5 ptr0 ptr1
+    lda phase
+    cmp #PH_RECORD
+    bne @field
+    ; the record page: its time, then the initials or the title
+    dec phase_timer
+    bne @shown
+    jmp HiScore_Check
+@shown:
+    rts
+@field:
     ; the star field drifts down
     lda scroll_y
     bne @scroll
@@ -119,10 +151,11 @@ no:
     beq @play
     cmp #PH_CLEAR
     beq @clear
-    ; game over: wait, then the initials for a new high score, or the title
+    ; game over: wait, then the record, then the initials for a new high
+    ; score, or the title
     dec phase_timer
     bne @run
-    jmp HiScore_Check
+    jmp Record_Show
 @intro:
     dec phase_timer
     bne @run

@@ -431,10 +431,20 @@ HiScoreStart:                   ; digits of the five places, then their initials
 TableText:
     .byte 10, 10, "BEST PILOTS", 0
     .byte 25, 8, "PRESS F2 TO START", 0
+    .byte HS_ROW0 + 0, HS_COL, "               ", 0   ; a place, written after
+    .byte HS_ROW0 + 2, HS_COL, "               ", 0
+    .byte HS_ROW0 + 4, HS_COL, "               ", 0
+    .byte HS_ROW0 + 6, HS_COL, "               ", 0
+    .byte HS_ROW0 + 8, HS_COL, "               ", 0
     .byte $FF
 EntryText:
     .byte 10, 9, "NEW HIGH SCORE", 0
     .byte ENTRY_TIME_ROW, ENTRY_TIME_COL - 10, "TIME LEFT 30", 0
     .byte 24, 4, "ARROWS PICK  CTRL ENTERS", 0
+    .byte HS_ROW0 + 0, HS_COL, "               ", 0   ; a place, written after
+    .byte HS_ROW0 + 2, HS_COL, "               ", 0
+    .byte HS_ROW0 + 4, HS_COL, "               ", 0
+    .byte HS_ROW0 + 6, HS_COL, "               ", 0
+    .byte HS_ROW0 + 8, HS_COL, "               ", 0
     .byte $FF
 .segment "CODE"

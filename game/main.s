@@ -94,6 +94,7 @@
 @play:
     jsr Game_Step
 @done:
+    jsr Music_Dynamics
     jsr Hud_Queue
     lda #1
     sta frame_ready
@@ -225,6 +226,7 @@
 .include "collide.s"
 .include "score.s"
 .include "hiscore.s"
+.include "record.s"
 .include "sprites.s"
 .include "pilot.s"
 .include "sound.s"

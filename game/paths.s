@@ -15,11 +15,12 @@ PATH_SHARD       = 7
 PATH_BONUS_DIVE  = 8
 PATH_BONUS_WEAVE = 9
 PATH_SHARD_SIDE  = 10
-SHARD_HOME_WAVE  = 9            ; from this wave shards bend at the ship
+SHARD_HOME_WAVE  = 17           ; from this wave shards bend at the ship
 
 HOMING_MIN      = 32            ; homing keeps the heading between these
 HOMING_MAX      = 96
 HOMING_FLOOR    = 168           ; below this row a diver no longer turns at the ship
+GENTLE_HOMING_ROWS = 2          ; waves 1-2: divers do not turn at the ship, wave 3 half as fast
 
 ; Starts enemy X on path A from the path's start place.
 .proc Path_Start            ; takes X = enemy, A = path: starts it from the path's start place. X kept; clobbers A Y ptr0
@@ -125,6 +126,14 @@ HOMING_FLOOR    = 168           ; below this row a diver no longer turns at the 
     lda en_y,x
     cmp #HOMING_FLOOR
     bcs @straight               ; near the ship: no more turning
+    lda wave_row
+    cmp #GENTLE_HOMING_ROWS
+    bcc @straight               ; waves 1-2: divers fly on without turning at the ship
+    bne @steer
+    lda frame
+    lsr a
+    bcs @straight               ; wave 3: a turn every other frame
+@steer:
     lda ship_x
     clc
     adc #4
@@ -195,10 +204,10 @@ PathDiveLoop:   .byte 192, 0,   0       ; up, over outward, then down at the shi
                 .byte 32, <-4,  90, TURN_HOME,  0
 PathDiveSwoop:  .byte 192, 0,   0       ; a tight turn, a weave, then at the ship
                 .byte 16, <-8,  30, TURN_HOME,  16, 2,  16, <-2,  60, TURN_HOME,  0
-PathShard:      .byte 104, 0,   0       ; down and outward, a swerve back, down
-                .byte 8, 0,  20, <-3,  12, 2,  0
-PathShardHome:  .byte 104, 0,   0       ; down and outward, then bending at the ship
-                .byte 8, 0,  40, TURN_HOME,  0
+PathShard:      .byte 64,  0,   0       ; straight down, one over the other, then apart
+                .byte 24, 0,  10, 2,  0
+PathShardHome:  .byte 64,  0,   0       ; straight down, then bending at the ship
+                .byte 24, 0,  40, TURN_HOME,  0
 PathShardSide:  .byte 128, 0,   0       ; out to the side, a slow turn, then down
                 .byte 16, 0,  32, <-2,  0
 PathBonusDive:  .byte 64,  96,  8       ; straight down, a swerve, out at the side

@@ -110,6 +110,7 @@ shot_y:         .res SHOT_COUNT ; 0 = free
     sta shot_x,x
     lda #SHOT_REPEAT
     sta fire_timer
+    jsr Record_Shot
     ldx #SFX_SHOT
     jmp Sfx_Play
 .endproc

@@ -226,6 +226,14 @@ vram_len:       .res 1
     lda #>HudLabels
     sta ptr0+1
     jsr Screen_Text
+    lda demo
+    beq @no_demo
+    lda #<DemoLabel
+    sta ptr0
+    lda #>DemoLabel
+    sta ptr0+1
+    jsr Screen_Text
+@no_demo:
     ; the split marker's row in the name table, in palette 3 (all black), so
     ; the sprite's row behind it is never seen but meets opaque pixels for
     ; the hit
@@ -270,12 +278,92 @@ vram_len:       .res 1
     lda #>NT0
     ldx #0
     jsr Screen_Stars
+    jsr Screen_Clearings
     jsr Screen_Logo
     jsr Screen_Text
     lda #0
     sta split_on
     sta scroll_y
     sta hud_dirty
+    rts
+.endproc
+
+; No star on a page's text nor beside it: for each text record at ptr0 the
+; cells of its row, one more each side, and the same cells of the rows above
+; and below are blanked. ptr0 kept. Clobbers A X Y tmp0-2.
+.proc Screen_Clearings      ; blanks the stars on and around the text records at ptr0. Clobbers A X Y tmp0-2
+    row = tmp0
+    column = tmp1
+    width = tmp2
+    ldy #0
+@record:
+    lda (ptr0),y
+    cmp #$FF
+    beq @done
+    iny
+    lda (ptr0),y                ; its column, one to the left (not past 0)
+    iny
+    sec
+    sbc #1
+    bcs @left
+    lda #0
+@left:
+    sta column
+    ldx #2                      ; its length, and one each side
+@length:
+    lda (ptr0),y
+    iny
+    cmp #0
+    beq @counted
+    inx
+    bne @length
+@counted:
+    stx width
+    tya
+    pha
+    ; rows: the record's (at the record's start) and its neighbours
+    sec
+    sbc width                   ; back to the record's first byte: Y - length - 3
+    sbc #0
+    tay
+    dey
+    lda (ptr0),y
+    sta row
+    dec row                     ; the row above first
+    ldx #3
+@row:
+    lda row
+    cmp #30
+    bcs @next_row               ; above row 0 (255) or below the table
+    txa
+    pha
+    jsr Screen_SetRowCol
+    lda column
+    clc
+    adc width
+    cmp #33
+    ldx width
+    bcc @blanks
+    lda #32
+    sec
+    sbc column
+    tax                         ; not past the right edge
+@blanks:
+    lda #TILE_BLANK
+@blank:
+    sta PPU_DATA
+    dex
+    bne @blank
+    pla
+    tax
+@next_row:
+    inc row
+    dex
+    bne @row
+    pla
+    tay
+    jmp @record
+@done:
     rts
 .endproc
 
@@ -310,7 +398,10 @@ SPLIT_MARK_ADDR = NT0 + (SPLIT_MARK_Y + 1) / 8 * 32 + SPLIT_MARK_X / 8
 SPLIT_MARK_ATTR = NT0 + ATTR_OFFSET + 7     ; columns 28-31, rows 0-3
 TITLE_LOGO_ROW  = 5
 TITLE_LOGO_COL  = 7
-TITLE_HI_ROW    = 11
+TITLE_HI_ROW    = 10
+DEMO_LABEL_ROW  = 0             ; "DEMO" above the HUD while the demo flies
+DEMO_LABEL_COL  = 14
+DEMO_LABEL_ADDR = NT0 + DEMO_LABEL_ROW * 32 + DEMO_LABEL_COL
 TITLE_HI_COL    = 16
 
 .segment "RODATA"
@@ -329,6 +420,9 @@ StarRows:
     .byte 6,2, 28,2, 10,1, 18,3, 3,2, 29,2, 8,1, 23,1, 13,3, 25,2
     .byte 6,2, 28,3, 10,2, 29,1, 14,2, 18,3, 12,1, 27,1, 12,2, 28,3
 
+DemoLabel:
+    .byte DEMO_LABEL_ROW, DEMO_LABEL_COL, "DEMO", 0
+    .byte $FF
 HudLabels:
     .byte 1, 2, "SCORE", 0
     .byte 1, 10, "HI SCORE", 0
@@ -338,14 +432,14 @@ HudLabels:
 
 TitleText:
     .byte TITLE_HI_ROW, 7, "HI SCORE", 0
-    .byte 13, 7, "PRESS F2 TO START", 0
-    .byte 15, 12, "FORM DIVE", 0
-    .byte 17, 12, "50   100", 0
-    .byte 19, 12, "80   160", 0
-    .byte 21, 12, "150  400+", 0
-    .byte 23, 12, "100  200", 0
-    .byte 25, 12, "100  100  PAIR 500", 0
-    .byte 27, 5, "ARROWS MOVE  CTRL FIRE", 0
+    .byte 12, 7, "PRESS F2 TO START", 0
+    .byte 14, 12, "FORM DIVE", 0
+    .byte 16, 12, "50   100", 0
+    .byte 18, 12, "80   160", 0
+    .byte 20, 12, "150  400+", 0
+    .byte 22, 12, "100  200", 0
+    .byte 24, 12, "100  100  PAIR 500", 0
+    .byte 26, 5, "ARROWS MOVE  CTRL FIRE", 0
     .byte 28, 8, "ESC KEY TO QUIT", 0
     .byte $FF
 

@@ -86,6 +86,7 @@ sfx_lo:         .res 4
 sfx_hi:         .res 4
 sfx_effect:     .res 1          ; Sfx_Play's effect (main loop)
 snd_vol:        .res 1          ; Snd_Note's volume (NMI)
+mus_dyn:        .res 1          ; added to every music note's volume (signed)
 snd_lo:         .res 1          ; Snd_Note's period
 snd_hi:         .res 1
 snd_keep_y:     .res 1          ; Snd_Release keeps Y here
@@ -608,8 +609,61 @@ done:
 .endif
     lda mus_note,x
     beq Snd_Release
-    ldy mus_volume,x
+    lda mus_volume,x
+    clc
+    adc mus_dyn
+    bmi softest
+    beq softest
+    cmp #16
+    bcc volume
+    lda #15
+    bne volume
+softest:
+    lda #1
+volume:
+    tay
+    lda mus_note,x
     jmp Snd_Note
+.endproc
+
+DYN_ATTRACT     = <-3           ; title, table, demo, initials: the music steps back
+DYN_BREATH      = <-4           ; GAME OVER and the record: a breath
+DYN_LATE_WAVE   = 13            ; from this wave the tune is a step louder
+; The music's loudness follows the game, once a frame from the main loop:
+; quieter in the attract mode, a breath at GAME OVER, a step up in late
+; waves and another with the last few enemies. Clobbers A Y.
+.proc Music_Dynamics        ; sets mus_dyn from the mode, phase, wave and enemies left. Clobbers A Y
+    lda #DYN_ATTRACT
+    ldy mode
+    cpy #MODE_GAME
+    bne set
+    ldy demo
+    bne set
+    lda #DYN_BREATH
+    ldy phase
+    cpy #PH_OVER
+    bcs set                     ; GAME OVER, the record
+    ldy #0
+    lda wave
+    cmp #DYN_LATE_WAVE
+    bcc few
+    iny
+few:
+    lda phase
+    cmp #PH_PLAY
+    bne level
+    lda bonus_wave
+    bne level
+    lda alive
+    beq level
+    cmp #LAST_FEW + 1
+    bcs level
+    iny
+level:
+    tya
+set:
+    sta mus_dyn
+    rts
 .endproc
 
 ; Lets channel X's note go: a period of 0 is silence. X, Y kept; clobbers A.

@@ -6,6 +6,16 @@ OAM_TILE        = OAM + 1
 OAM_ATTR        = OAM + 2
 OAM_X           = OAM + 3
 ATTR_BEHIND     = %00100000
+SPR_ROTATED     = SPR_ENEMIES   ; from here to the last slot, a ring taken in turn
+ROTATED_SLOTS   = 64 - SPR_ROTATED
+ROTATE_STEP     = 7             ; slots the ring's start moves on a frame
+
+.segment "BSS"
+spr_next:       .res 1          ; sprite-page offset of the next slot of the ring
+spr_free:       .res 1          ; slots of the ring not yet taken this frame
+spr_rot:        .res 1          ; where this frame's ring starts, 0..ROTATED_SLOTS - 1
+
+.segment "CODE"
 
 ; Hides every sprite.
 .proc Sprites_Clear         ; hides every sprite. Clobbers A X
@@ -34,6 +44,25 @@ ATTR_BEHIND     = %00100000
     sta OAM_X
     jsr Sprites_Ship
     jsr Sprites_Shots
+    ; The console shows 8 sprites on a line and drops those later in the
+    ; page. Enemies, banners and popups take the slots of a ring whose start
+    ; moves every frame, forwards one frame and backwards the next, so a
+    ; crowded line flickers instead of always losing the same ones.
+    lda spr_rot
+    clc
+    adc #ROTATE_STEP
+    cmp #ROTATED_SLOTS
+    bcc @rot
+    sbc #ROTATED_SLOTS
+@rot:
+    sta spr_rot
+    clc
+    adc #SPR_ROTATED
+    asl a
+    asl a
+    sta spr_next
+    lda #ROTATED_SLOTS
+    sta spr_free
     jsr Sprites_Enemies
     jsr Sprites_Banner
     jmp Sprites_Popups
@@ -102,6 +131,38 @@ ATTR_BEHIND     = %00100000
 .endproc
 
 BIG_BOOM_STEP   = 12
+
+; The next slot of the ring. Returns Y = its sprite-page offset and carry
+; clear, or carry set when the ring is used up. Clobbers A.
+.proc Spr_Take              ; returns Y = a free slot's page offset (carry clear), carry set if none. Clobbers A
+    lda spr_free
+    beq none
+    dec spr_free
+    ldy spr_next
+    lda frame
+    lsr a
+    bcs back                    ; odd frames take the ring backwards
+    tya
+    clc
+    adc #4
+    bne next                    ; past the last slot: round to the first
+    lda #SPR_ROTATED * 4
+    bne next
+back:
+    tya
+    sec
+    sbc #4
+    cmp #SPR_ROTATED * 4
+    bcs next
+    lda #252                    ; before the first slot: round to the last
+next:
+    sta spr_next
+    clc
+    rts
+none:
+    sec
+    rts
+.endproc
 
 .proc Sprites_Shots         ; shots and bombs. Clobbers A X Y tmp0
     bomb_tile = tmp0
@@ -178,7 +239,6 @@ BIG_BOOM_STEP   = 12
     lsr a
     and #1
     sta fast_beat
-    ldy #SPR_ENEMIES * 4
     ldx #0
 @enemy:
     lda en_state,x
@@ -187,6 +247,10 @@ BIG_BOOM_STEP   = 12
     lda en_y,x
     cmp #FIELD_TOP
     bcc @next                   ; under the HUD: not shown
+    jsr Spr_Take
+    bcs @done
+    lda en_y,x
+    sec
     sbc #1
     sta OAM_Y,y
     lda en_x,x
@@ -225,13 +289,10 @@ BIG_BOOM_STEP   = 12
     sbc tile
     sta OAM_TILE,y
 @next:
-    iny
-    iny
-    iny
-    iny
     inx
     cpx #ENEMY_COUNT
     bne @enemy
+@done:
     rts
 .endproc
 
@@ -243,7 +304,6 @@ BIG_BOOM_STEP   = 12
     lda #>banner_text
     sta ptr1+1
     lda #BANNER_Y - 1
-    ldy #SPR_BANNER * 4
     jsr Banner_Sprites
 second:
     lda banner2_timer
@@ -252,21 +312,19 @@ second:
     sta ptr1
     lda #>banner2_text
     sta ptr1+1
-    lda #BANNER2_Y - 1
-    ldy #SPR_ENEMIES * 4        ; only shown when the enemies are gone
+    lda #BANNER2_Y - 1          ; only shown when the enemies are gone
     jmp Banner_Sprites
 done:
     rts
 .endproc
 
-; Draws the zero-ended text at ptr1 centred, one sprite a letter from the
-; sprite page offset Y on, its top row at A + 1. Clobbers A X Y tmp0-2.
-.proc Banner_Sprites        ; takes ptr1 = zero-ended text, A = row - 1, Y = sprite offset: centred letters. Clobbers A X Y tmp0-2
+; Draws the zero-ended text at ptr1 centred, one sprite of the ring a
+; letter, its top row at A + 1. Clobbers A X Y tmp0-2.
+.proc Banner_Sprites        ; takes ptr1 = zero-ended text, A = row - 1: centred letters. Clobbers A X Y tmp0-2
     letter_x = tmp0
     row_y = tmp1
-    first_sprite = tmp2
+    char_at = tmp2
     sta row_y
-    sty first_sprite
     ldy #0
 len:
     lda (ptr1),y
@@ -282,13 +340,19 @@ got_len:
     sec
     sbc letter_x
     sta letter_x                ; x of the first letter
-    ldx first_sprite
     ldy #0
 char:
     lda (ptr1),y
     beq done
     cmp #TILE_BLANK
     beq skip
+    sty char_at
+    jsr Spr_Take
+    bcs done
+    tya
+    tax
+    ldy char_at
+    lda (ptr1),y
     sta OAM_TILE,x
     lda row_y
     sta OAM_Y,x
@@ -301,21 +365,17 @@ skip:
     clc
     adc #8
     sta letter_x
-    inx
-    inx
-    inx
-    inx
     iny
     bne char
 done:
     rts
 .endproc
 
-.proc Sprites_Popups        ; the score popups. Clobbers A X Y tmp0-2
+.proc Sprites_Popups        ; the score popups. Clobbers A X Y tmp0-3
     popup_left = tmp0
     popup = tmp1
     digit = tmp2
-    ldy #SPR_POPUPS * 4
+    covered = tmp3              ; 1: the popup would hide a threat this frame
     ldx #0
 @digit:
     txa
@@ -323,12 +383,31 @@ done:
     lsr a
     sta popup                   ; popup number
     stx digit
+    txa
+    and #3
+    bne @known
+    ldx popup
+    lda popup_timer,x
+    beq @skip                   ; none: nothing to look under
+    jsr Popup_Covers
+    sta covered
+@known:
+    lda covered
+    bne @skip                   ; a diver, shard or bomb under it: not drawn
     ldx popup
     lda popup_timer,x
     beq @skip
     lda popup_y,x
     cmp #FIELD_TOP
     bcc @skip
+    ldx digit
+    lda popup_tiles,x
+    beq @skip                   ; a blank place takes no sprite
+    jsr Spr_Take
+    bcs @done
+    ldx popup
+    lda popup_y,x
+    sec
     sbc #1
     sta OAM_Y,y
     lda popup_x,x
@@ -344,20 +423,69 @@ done:
     sta OAM_ATTR,y
     ldx digit
     lda popup_tiles,x
-    bne @show
-    lda #HIDDEN_Y
-    sta OAM_Y,y
-@show:
     sta OAM_TILE,y
 @skip:
     ldx digit
-    iny
-    iny
-    iny
-    iny
     inx
     cpx #POPUP_COUNT * 4
     bne @digit
+@done:
+    rts
+.endproc
+
+; Would popup X cover a diver, a shard or a bomb this frame (its four places,
+; 32 x 8, against each one's 8 x 8)? Returns A = 1 if so, else 0. X kept;
+; clobbers A Y.
+.proc Popup_Covers          ; takes X = popup: returns A = 1 when a diver, shard or bomb is under it. X kept; clobbers A Y
+    ldy #ENEMY_COUNT - 1
+enemy:
+    lda en_state,y
+    cmp #EN_DIVE
+    beq threat
+    cmp #EN_SHARD
+    bne next_enemy
+threat:
+    lda en_x,y
+    sec
+    sbc popup_x,x
+    clc
+    adc #7
+    cmp #32 + 7
+    bcs next_enemy
+    lda en_y,y
+    sec
+    sbc popup_y,x
+    clc
+    adc #7
+    cmp #15
+    bcc covers
+next_enemy:
+    dey
+    bpl enemy
+    ldy #BOMB_COUNT - 1
+bomb:
+    lda bomb_y,y
+    beq next_bomb
+    sec
+    sbc popup_y,x
+    clc
+    adc #7
+    cmp #15
+    bcs next_bomb
+    lda bomb_x,y
+    sec
+    sbc popup_x,x
+    clc
+    adc #7
+    cmp #32 + 7
+    bcc covers
+next_bomb:
+    dey
+    bpl bomb
+    lda #0
+    rts
+covers:
+    lda #1
     rts
 .endproc
 

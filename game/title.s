@@ -95,5 +95,5 @@ TITLE_ICON_X    = 9 * 8
 
 .segment "RODATA"
 TitleIconY:
-    .byte 17 * 8 - 1, 19 * 8 - 1, 21 * 8 - 1, 23 * 8 - 1, 25 * 8 - 1
+    .byte 16 * 8 - 1, 18 * 8 - 1, 20 * 8 - 1, 22 * 8 - 1, 24 * 8 - 1
 .segment "CODE"

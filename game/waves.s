@@ -13,14 +13,14 @@ LATE_DIVERS_MAX = 12            ; divers at once
 LATE_DIVE_BOMBS = 6             ; bombs a diver may drop
 LATE_BOOST_STEP = 48            ; divers' speed: 256ths of a second path step a frame
 LATE_BOOST_MAX  = 240
-FLY_FIRE_WAVE   = 4             ; from this wave, dives begin while others fly in
+FLY_FIRE_WAVE   = 6             ; from this wave, dives begin while others fly in
 BONUS_CLEAR_FRAMES = 160        ; the bonus result stays this long
 
 .segment "BSS"
 sway_speed:     .res 1          ; sixteenths of a pixel a frame
 sway_acc:       .res 1
 dive_interval:  .res 1          ; frames between dive launches, plus
-dive_spread:    .res 1          ; 0..31 at random (0..15 after wave 24)
+dive_spread:    .res 1          ; 0..31 at random (0..15 after wave 28)
 dive_boost:     .res 1          ; divers go 1 + dive_boost / 256 times as fast
 bomb_interval:  .res 1          ; frames between formation bombs
 bomb_speed:     .res 1          ; whole pixels a frame
@@ -119,6 +119,7 @@ top:
     lsr a
     lsr a
     tay
+    beq late                    ; the first pass keeps the spread (a mask)
     lda #15
     sta dive_spread
 late:
@@ -343,16 +344,16 @@ TextBonus:      .byte "BONUS "
 
 ; One column a wave; bonus waves (4, 8, ...) only use entry, layout and sway.
 ;                 1    2    3    4    5    6    7    8    9   10   11   12   13   14   15   16   17   18   19   20   21   22   23   24
-WaveSway:   .byte 5,   5,   5,   8,   8,   8,   12,  16,  16,  17,  18,  18,  19,  20,  21,  21,  22,  22,  23,  23,  24,  24,  24,  24
-WaveDive:   .byte 160, 140, 140, 200, 125, 110, 95,  200, 76,  72,  68,  200, 56,  52,  48,  200, 44,  40,  37,  200, 33,  30,  28,  200
-WaveBomb:   .byte 100, 85,  85,  250, 80,  70,  60,  250, 45,  42,  40,  250, 32,  30,  28,  250, 25,  23,  21,  250, 18,  16,  14,  250
-; bomb speed in sixteenths of a pixel a frame
-WaveBombSpeed: .byte 32, 32, 32, 32, 40,  42,  46,  48,  50,  52,  54,  54,  56,  58,  60,  60,  62,  63,  64,  64,  66,  68,  70,  70
-WaveDivers: .byte 2,   2,   2,   0,   2,   3,   3,   0,   4,   5,   5,   0,   5,   5,   6,   0,   6,   6,   7,   0,   7,   8,   8,   0
-WaveDiveBombs: .byte 1, 1,  1,   0,   1,   1,   2,   0,   2,   2,   2,   0,   3,   3,   3,   0,   3,   3,   3,   0,   4,   4,   4,   0
+WaveSway:   .byte 4,   5,   6,   8,   7,   8,   10,  16,  12,  14,  16,  18,  17,  19,  20,  21,  21,  22,  23,  23,  24,  24,  24,  24
+WaveDive:   .byte 220, 190, 145, 200, 150, 130, 115, 200, 108, 98,  88,  200, 90,  76,  64,  200, 56,  50,  45,  200, 40,  36,  33,  200
+WaveBomb:   .byte 170, 120, 92,  250, 95,  84,  74,  250, 76,  68,  60,  250, 58,  50,  42,  250, 35,  30,  26,  250, 23,  20,  18,  250
+; bomb speed in sixteenths of a pixel a frame (even: the floor takes 1.5 times it)
+WaveBombSpeed: .byte 28, 30, 32, 32, 34,  36,  40,  48,  42,  46,  48,  54,  48,  50,  54,  60,  56,  58,  60,  64,  62,  64,  66,  70
+WaveDivers: .byte 1,   2,   2,   0,   2,   2,   2,   0,   3,   3,   4,   0,   4,   5,   5,   0,   5,   6,   6,   0,   6,   7,   7,   0
+WaveDiveBombs: .byte 1, 1,  1,   0,   1,   1,   1,   0,   1,   2,   2,   0,   2,   2,   3,   0,   3,   3,   3,   0,   3,   4,   4,   0
 WaveEntry:  .byte 0,   1,   0,   0,   1,   0,   1,   0,   0,   1,   0,   0,   1,   0,   1,   0,   0,   1,   0,   0,   1,   0,   1,   0
 WaveLayout: .byte 0,   1,   2,   6,   3,   4,   5,   7,   0,   1,   2,   8,   3,   4,   5,   9,   0,   1,   2,   9,   3,   4,   5,   9
-WaveSplit:  .byte 0,   0,   $08, 0,   $42, $24, $42, 0,   $24, $42, $66, 0,   $66, $66, $66, 0,   $66, $66, $66, 0,   $66, $66, $66, 0
+WaveSplit:  .byte 0,   0,   $08, 0,   $08, $42, $24, 0,   $42, $24, $66, 0,   $66, $66, $66, 0,   $66, $66, $66, 0,   $66, $66, $66, 0
 
 ; Formation layouts: a bit mask of occupied columns for each of the four rows
 ; (bit 0 = leftmost column), then the kind of enemy in each row. Play layouts

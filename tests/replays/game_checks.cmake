@@ -23,16 +23,18 @@ game_ram(f2_starts game_start.keys 130 0000:D "0000: 01 00 00 01 03 78 00 00 00 
 game_ram(right_moves game_start.keys 190 0005:1 "0005: C8\n")
 game_ram(left_moves game_start.keys 240 0005:1 "0005: A0\n")
 # Control held: shots hit enemies, the score rises.
-game_ram(fire_scores game_start.keys 700 0007:6 "0007: 00 00 00 04 09 00\n")
-# Left alone: the first ship is lost, then all; GAME OVER; the title again.
-game_ram(hit_loses_life game_over.keys 1400 0004:1 "0004: 02\n")
-game_ram(game_over game_over.keys 2100 0000:5 "0000: 01 00 03 01 00\n")
-game_ram(over_to_title game_over.keys 2250 0000:2 "0000: 00 00\n")
+game_ram(fire_scores game_start.keys 700 0007:6 "0007: 00 00 00 03 05 00\n")
+# Left alone: the first ship is lost, then all; GAME OVER; the record page
+# (phase 4); the title again.
+game_ram(hit_loses_life game_over.keys 2200 0004:1 "0004: 02\n")
+game_ram(game_over game_over.keys 3300 0000:5 "0000: 01 00 03 01 00\n")
+game_ram(record_page game_over.keys 3500 0000:3 "0000: 01 00 04\n")
+game_ram(over_to_title game_over.keys 3700 0000:2 "0000: 00 00\n")
 # F2 during play: score 0, three ships, wave 1 again.
 game_ram(restart_before game_restart.keys 499 0007:6 "0007: 00 00 00 00 05 00\n")
 game_ram(restart_fresh game_restart.keys 520 0003:A "0003: 01 03 78 00 00 00 00 00 00 00\n")
 # Enemies dive at the ship.
-game_ram(dive_attack game_over.keys 500 0016:1 "0016: 0[1-9]\n")
+game_ram(dive_attack game_over.keys 600 0016:1 "0016: 0[1-9]\n")
 # Ten seconds of title, six of the high-score table, then the demo flies
 # (mode 1, demo 1) for twenty seconds, then the title is back.
 game_ram(attract_table "" 700 0000:2 "0000: 00 00\n")
@@ -57,42 +59,44 @@ add_test(NAME game.play_noise_midi
                  -DCHANNELS=1|3 -P ${CMAKE_CURRENT_SOURCE_DIR}/game_midi.cmake)
 
 # A planned game (game_planned.keys): wave 2 by frame 950, three ships.
-game_ram(wave2_reached game_planned.keys 950 0002:3 "0002: 00 02 03\n")
-# The bonus wave 4 is over: 8 of its 20 flyers shot, 7,730 points; its result
-# line stays while the next wave waits (phase 2).
+game_ram(wave2_reached game_planned.keys 950 0002:3 "0002: 01 02 03\n")
+# The bonus wave 4 is over: 11 of its 20 flyers shot, 9,340 points; its
+# result line stays while the next wave waits (phase 2).
 game_ram(bonus_result game_planned.keys 3150 0002:3 "0002: 02 04 03\n")
-game_ram(bonus_hits game_planned.keys 3150 0007:F "0007: 00 00 07 07 03 00 00 01 00 00 00 00 00 01 08\n")
+game_ram(bonus_hits game_planned.keys 3150 0007:F "0007: 00 00 09 03 04 00 00 01 00 00 00 00 00 01 0B\n")
 # The bonus wave 8 flies in: 24 flyers.
-game_ram(bonus_wave8 game_planned.keys 6340 0013:2 "0013: 18 01\n")
-# In it, 20,000 points bring an extra ship: three ships and 19,930 points at
-# frame 6531, four ships and 20,030 points at frame 6532.
-game_ram(before_extra game_planned.keys 6531 0003:A "0003: 08 03 94 00 00 01 09 09 03 00\n")
-game_ram(extra_ship game_planned.keys 6532 0003:A "0003: 08 04 92 00 00 02 00 00 03 00\n")
+game_ram(bonus_wave8 game_planned.keys 6700 0013:2 "0013: 18 01\n")
+# In it, 20,000 points bring an extra ship: three ships and 19,970 points at
+# frame 6808, four ships and 20,070 points at frame 6809.
+game_ram(before_extra game_planned.keys 6808 0003:A "0003: 08 03 8E 00 00 01 09 09 07 00\n")
+game_ram(extra_ship game_planned.keys 6809 0003:A "0003: 08 04 8E 00 00 02 00 00 07 00\n")
 
 # The splitters (game_twist.keys). Wave 3: its one splitter breaks into two
-# shards (13 enemies left, the shards counted). Wave 6: a shard shot, 100
-# points (11,350 -> 11,450).
-game_ram(twist_split game_twist.keys 2308 0013:1 "0013: 0D\n")
-game_ram(twist_before_shard game_twist.keys 4485 0007:6 "0007: 00 01 01 03 05 00\n")
-game_ram(twist_first_shard game_twist.keys 4486 0007:6 "0007: 00 01 01 04 05 00\n")
-# The bonus wave 4 before it: 10 of its 20 flyers shot, the result shown.
-game_ram(twist_bonus_result game_twist.keys 3200 0013:3 "0013: 00 01 0A\n")
-# The last ship is lost with 12,090 points, a new high score: the initials
-# entry (mode 2); then the title with the new high score.
-game_ram(hiscore_entry game_twist.keys 5950 0000:13 "0000: 02 00 03 06 00 78 03 00 01 02 00 09 00 00 01 02\n0010: 00 09 00\n")
-game_ram(hiscore_title game_twist.keys 6250 0000:13 "0000: 00 00 03 06 00 78 03 00 01 02 00 09 00 00 01 02\n0010: 00 09 00\n")
+# shards (17 enemies left, the shards counted); one is shot, 100 points
+# (4,830 -> 4,930), then the other: 100 and the pair's 500 (4,930 -> 5,530).
+game_ram(twist_split game_twist.keys 2357 0013:1 "0013: 11\n")
+game_ram(twist_before_shard game_twist.keys 2377 0007:6 "0007: 00 00 04 08 03 00\n")
+game_ram(twist_first_shard game_twist.keys 2378 0007:6 "0007: 00 00 04 09 03 00\n")
+game_ram(twist_pair game_twist.keys 2381 0007:6 "0007: 00 00 05 05 03 00\n")
+# The bonus wave 4 after it: 8 of its 20 flyers shot, the result shown.
+game_ram(twist_bonus_result game_twist.keys 3250 0013:3 "0013: 00 01 08\n")
+# The last ship is lost with 10,630 points, a new high score: after the
+# record page the initials entry (mode 2); then the title with the new high
+# score.
+game_ram(hiscore_entry game_twist.keys 7650 0000:13 "0000: 02 00 04 06 00 78 03 00 01 00 06 03 00 00 01 00\n0010: 06 03 00\n")
+game_ram(hiscore_title game_twist.keys 7950 0000:13 "0000: 00 00 04 06 00 78 03 00 01 00 06 03 00 00 01 00\n0010: 06 03 00\n")
 
-# F2 during the GAME OVER banner with 3,500 points (fourth place): the
+# F2 during the GAME OVER banner with 1,220 points (fifth place): the
 # initials entry, not a new game; one letter taken (B) and F2 there: the
 # initials as they stand, and a new game at once; after that game the title's
-# high score is the table's best (the table, BAA 003500 fourth, is hashed in
+# high score is the table's best (the table, BAA 001220 fifth, is hashed in
 # game_over_f2.expected).
-game_ram(over_f2_score game_over_f2.keys 2499 0000:D "0000: 01 00 03 02 00 78 03 00 00 03 05 00 00\n")
-game_ram(over_f2_entry game_over_f2.keys 2505 0000:3 "0000: 02 00 03\n")
-game_ram(entry_f2_new_game game_over_f2.keys 2705 0000:13
+game_ram(over_f2_score game_over_f2.keys 4140 0000:D "0000: 01 00 03 01 00 78 03 00 00 01 02 02 00\n")
+game_ram(over_f2_entry game_over_f2.keys 4155 0000:3 "0000: 02 00 03\n")
+game_ram(entry_f2_new_game game_over_f2.keys 4355 0000:13
          "0000: 01 00 00 01 03 78 00 00 00 00 00 00 00 00 01 00\n0010: 00 00 00\n")
-game_ram(entry_f2_title game_over_f2.keys 5100 0000:13
-         "0000: 00 00 03 01 00 .. .. 00 00 00 00 00 00 00 01 00\n0010: 00 00 00\n")
+game_ram(entry_f2_title game_over_f2.keys 8900 0000:13
+         "0000: 00 00 04 01 00 .. .. 00 00 00 00 00 00 00 01 00\n0010: 00 00 00\n")
 
 # The fairness rules over a long planned game (waves 1-20, five bonus waves):
 # every bomb falls at least 23 frames before it can reach the ship and starts
@@ -103,4 +107,4 @@ add_test(NAME game.fair_rules
          COMMAND $<TARGET_FILE:replay-planner> --frames 20000 --seed 8 --rules 1
                  --prefix ${PROJECT_SOURCE_DIR}/tests/fixtures/planner_start.keys)
 set_tests_properties(game.fair_rules PROPERTIES PASS_REGULAR_EXPRESSION
-    "rules: wave=[12][0-9] deaths=[0-9]+ bombs=[1-9][0-9]* early=0 below_floor=0 splits=[1-9][0-9]* close_splits=[1-9][0-9]* shard_safe_kills=0 bonus_frames=[1-9][0-9]* wraps=0 popup_frames=[1-9][0-9]* popup_overlaps=0")
+    "rules: wave=[12][0-9] deaths=[0-9]+ bombs=[1-9][0-9]* early=0 below_floor=0 splits=[1-9][0-9]* close_splits=[1-9][0-9]* shard_safe_kills=0 bonus_frames=[1-9][0-9]* wraps=0 popup_frames=[1-9][0-9]* popup_overlaps=0 popup_covers=0")

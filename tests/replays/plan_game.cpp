@@ -67,6 +67,7 @@ struct RuleCheck {
     int PrevPlayerState = 0;
     int32_t Bombs = 0, Early = 0, BelowFloor = 0, Splits = 0, CloseSplits = 0;
     int32_t ShardSafeKills = 0, BonusFrames = 0, Wraps = 0, Popups = 0, PopupOverlaps = 0;
+    int32_t PopupCovers = 0;  // frames a popup's digit was drawn over a diver, shard or bomb
     int32_t Deaths = 0;
 };
 RuleCheck R;
@@ -210,6 +211,7 @@ uint16_t PilotKeys() {
 void CheckRules(int32_t frame) {
     if (Peek(Mode) != 1 || Peek(Demo) != 0) return;
     constexpr int BombHitY = ShipY - 5, WarnFrames = 23, SafeFrames = 8, SideY = ShipY - 72;
+    constexpr int PopupPalette = 3;
     int bombY = Label("bomb_y"), enState = Label("en_state"), enX = Label("en_x"),
         enY = Label("en_y");
     double speed = Peek(Label("bomb_speed")) + (Peek(Label("bomb_frac")) >> 4) / 16.0;
@@ -258,6 +260,26 @@ void CheckRules(int32_t frame) {
     if (Peek(popTimer) && Peek(popTimer + 1)) {
         int dx = Peek(popX) - Peek(popX + 1), dy = Peek(popY) - Peek(popY + 1);
         if (dx > -32 && dx < 32 && dy > -8 && dy < 8) ++R.PopupOverlaps;
+    }
+    // a popup's digit on the sprite page (palette 2, a digit tile) over a
+    // diver, a shard or a bomb
+    bool covers = false;
+    for (int sp = 0; sp < 64 && !covers; ++sp) {
+        int y = Peek(0x200 + sp * 4) + 1, tile = Peek(0x201 + sp * 4), attr = Peek(0x202 + sp * 4),
+            x = Peek(0x203 + sp * 4);
+        if (y >= 0xF0 || (attr & 3) != PopupPalette || tile < '0' || tile > '9') continue;
+        for (int i = 0; i < 32 && !covers; ++i) {
+            int s = Peek(enState + i);
+            if (s != 5 && s != 8) continue;
+            covers = std::abs(Peek(enX + i) - x) < 8 && std::abs(Peek(enY + i) - y) < 8;
+        }
+        for (int i = 0; i < 6 && !covers; ++i)
+            covers = Peek(bombY + i) && std::abs(Peek(Label("bomb_x") + i) - x) < 8 &&
+                     std::abs(Peek(bombY + i) - y) < 8;
+    }
+    if (covers) {
+        ++R.PopupCovers;
+        std::fprintf(stderr, "%d a popup covers a diver, shard or bomb\n", frame);
     }
 }
 
@@ -397,8 +419,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "rules: wave=%d deaths=%d bombs=%d early=%d below_floor=%d splits=%d "
                  "close_splits=%d shard_safe_kills=%d bonus_frames=%d wraps=%d popup_frames=%d "
-                 "popup_overlaps=%d\n",
+                 "popup_overlaps=%d popup_covers=%d\n",
                  Peek(0x03), R.Deaths, R.Bombs, R.Early, R.BelowFloor, R.Splits, R.CloseSplits,
-                 R.ShardSafeKills, R.BonusFrames, R.Wraps, R.Popups, R.PopupOverlaps);
-    return R.Early || R.BelowFloor || R.ShardSafeKills || R.Wraps || R.PopupOverlaps ? 1 : 0;
+                 R.ShardSafeKills, R.BonusFrames, R.Wraps, R.Popups, R.PopupOverlaps,
+                 R.PopupCovers);
+    return R.Early || R.BelowFloor || R.ShardSafeKills || R.Wraps || R.PopupOverlaps ||
+                   R.PopupCovers
+               ? 1
+               : 0;
 }

@@ -20,13 +20,16 @@ namespace balance {
 constexpr double SecondsPerFrame = FramePeriodSeconds;
 constexpr int32_t FramesPerMinute = 60000 / FramePeriodMs;
 constexpr int MaxWaves = 100;
-constexpr int MaxJobs = 2;
+constexpr int MaxJobs = 4;
 
 // --- The game's symbols (symbols.cpp) ----------------------------------------------
 
 struct GameSymbols {
     // RAM
     int32_t EnState, EnKind, EnX, EnY, BombX, BombY, ShotX, ShotY, BombSpeed, BombFrac, EnAngle;
+    int32_t EnGroup;     // a shard's partner; -1: not known
+    int32_t BonusTotal;  // RAM: the bonus wave's flyers; -1: not known
+    int32_t GentleRows;  // waves where divers do not turn at the ship (the next: half)
     // sizes and constants
     int32_t EnemyCount, BombCount, ShotCount;
     int32_t EnEnter, EnHome, EnForm, EnDive, EnBonus, EnBoom;
@@ -62,9 +65,11 @@ struct Skill {
     int DelayMs;
     bool Sloppy;
     bool Anticipate;
+    bool Still;  // never moves nor fires: what the waves do to a ship left alone
 };
 
-extern bool LogDeaths;  // --log-deaths
+extern bool LogDeaths;     // --log-deaths
+extern float WanderScale;  // --wander: 0 steers and judges without error
 
 void BuildHeadings();
 // A new game's player: the level, its delay in frames and the seeded generator.
@@ -91,6 +96,12 @@ struct GameResult {
     int32_t FourLeft[MaxWaves];  // frames from four enemies left to the wave's end; -1 none
     int32_t Deaths[MaxWaves];
     int32_t Bonus[MaxWaves];
+    int32_t FirstLoss;  // frames from the start of play to the first ship lost; -1 none
+    int32_t FirstLossWave;
+    int32_t Splits, Pairs;                    // splitters shot, pair bonuses
+    int32_t PlayFrames, Crowded, MostOnLine;  // frames of play, those with 9+ sprites on a line
+    int32_t LongestDrop;  // most frames running the console would hide one thing
+    int32_t BonusWaves, BonusHits, BonusFlyers, Perfects;  // bonus waves played to the end
 };
 
 void PlayGame(const Skill& level, int32_t seed, int32_t maxFrames, GameResult* out);

@@ -1,5 +1,6 @@
 // One game on the headless machine, from power-on to GAME OVER or the cap.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
@@ -40,6 +41,7 @@ int32_t Score(const uint8_t* ram) {
 void PlayGame(const Skill& level, int32_t seed, int32_t maxFrames, GameResult* out) {
     std::memset(out, 0, sizeof *out);
     std::fill(std::begin(out->FourLeft), std::end(out->FourLeft), -1);
+    out->FirstLoss = -1;
     out->Seed = seed;
     StartPlayer(level, seed);
 
@@ -57,6 +59,13 @@ void PlayGame(const Skill& level, int32_t seed, int32_t maxFrames, GameResult* o
 
     const uint8_t* ram = Bus.WorkRam;
     int wave = 0, fourAt = -1, lastPhase = -1, lastState = 0, lastX = ram[ZpShipX];
+    int32_t lastScore = 0;
+    uint8_t lastEnState[64] = {};
+    struct Hidden {
+        int X, Y, Tile, Run;
+    };
+    Hidden last[64];
+    int lastHidden = 0;
     for (int32_t f = 0; f < maxFrames; ++f) {
         Record();
         int w = std::min<int>(ram[ZpWave], MaxWaves - 1);
@@ -70,8 +79,20 @@ void PlayGame(const Skill& level, int32_t seed, int32_t maxFrames, GameResult* o
         if (phase == Sym.PhPlay && fourAt < 0 && ram[ZpAlive] <= 4 && ram[ZpAlive] > 0) fourAt = f;
         if (phase == Sym.PhClear && lastPhase == Sym.PhPlay && fourAt >= 0)
             out->FourLeft[wave] = f - fourAt;
+        if (phase == Sym.PhClear && lastPhase == Sym.PhPlay && ram[ZpBonusWave] &&
+            Sym.BonusTotal >= 0) {
+            int hits = ram[ZpBonusWave + 1], total = ram[Sym.BonusTotal];
+            ++out->BonusWaves;
+            out->BonusHits += hits;
+            out->BonusFlyers += total;
+            out->Perfects += hits == total;
+        }
         if (ram[ZpPlayerState] == 1 && lastState == 0) {
             out->Deaths[wave]++;
+            if (out->FirstLoss < 0) {
+                out->FirstLoss = f;
+                out->FirstLossWave = wave;
+            }
             if (LogDeaths) LogDeath(seed, f);
         }
         if (ram[ZpShipX] != lastX) out->ShipMoves++;
@@ -81,6 +102,48 @@ void PlayGame(const Skill& level, int32_t seed, int32_t maxFrames, GameResult* o
         out->Frames = f + 1;
         out->Wave = std::max<int32_t>(out->Wave, ram[ZpWave]);
         out->Score = Score(ram);
+        // a split makes one or two new shards; a pair bonus scores the second
+        // shard's 100 and the bonus's 500 in one frame
+        int newShards = 0;
+        for (int e = 0; e < Sym.EnemyCount && e < 64; ++e) {
+            int st = ram[Sym.EnState + e];
+            newShards += Sym.EnShard >= 0 && st == Sym.EnShard && lastEnState[e] != Sym.EnShard;
+            lastEnState[e] = static_cast<uint8_t>(st);
+        }
+        out->Splits += (newShards + 1) / 2;
+        out->Pairs += out->Score - lastScore == 600;
+        // the console shows 8 sprites on a line: how often the page asks for more
+        // and what it would hide: a sprite that is the ninth or later on one
+        // of its lines; one hidden in the last frame too (within 3 pixels, the
+        // same pair of tiles) is the same thing hidden again
+        if (ram[ZpMode] == 1) {
+            uint8_t onLine[256] = {};
+            int most = 0, hidden = 0;
+            Hidden now[64];
+            for (int sp = 0; sp < 64; ++sp) {
+                const uint8_t* o = ram + 0x200 + sp * 4;
+                if (o[0] >= 0xEF) continue;
+                bool dropped = false;
+                for (int line = o[0] + 1; line <= o[0] + 8 && line < 240; ++line) {
+                    most = std::max<int>(most, ++onLine[line]);
+                    dropped |= onLine[line] > 8;
+                }
+                if (!dropped) continue;
+                Hidden h = {o[3], o[0], static_cast<uint8_t>(o[1] >> 1), 1};
+                for (int k = 0; k < lastHidden; ++k)
+                    if (std::abs(last[k].X - h.X) <= 3 && std::abs(last[k].Y - h.Y) <= 3 &&
+                        last[k].Tile == h.Tile)
+                        h.Run = std::max(h.Run, last[k].Run + 1);
+                out->LongestDrop = std::max(out->LongestDrop, h.Run);
+                now[hidden++] = h;
+            }
+            std::memcpy(last, now, sizeof(Hidden) * hidden);
+            lastHidden = hidden;
+            ++out->PlayFrames;
+            out->Crowded += most > 8;
+            out->MostOnLine = std::max(out->MostOnLine, most);
+        }
+        lastScore = out->Score;
         if (phase == Sym.PhOver || ram[ZpMode] != 1) return;
         StepFrame(Decide());
     }

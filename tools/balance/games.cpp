@@ -11,13 +11,17 @@
 namespace balance {
 
 bool ParseLevel(const std::string& text, Skill* level) {
+    if (text == "still") {
+        *level = Skill{"a still ship", 18, false, false, true};
+        return true;
+    }
     size_t i = 0;
     int ms = 0;
     while (i < text.size() && text[i] >= '0' && text[i] <= '9' && ms < 100000)
         ms = ms * 10 + (text[i++] - '0');
     if (i == 0 || ms < FramePeriodMs) return false;
     level->DelayMs = ms;
-    level->Sloppy = level->Anticipate = false;
+    level->Sloppy = level->Anticipate = level->Still = false;
     for (; i < text.size(); ++i) {
         if (text[i] == 's')
             level->Sloppy = true;

@@ -18,13 +18,22 @@
 //                 counts as lower than it looks;
 //   sloppy        spells of later reactions, over-steering, pauses in firing,
 //                 a thinner berth and a rougher aim.
+// Every player wanders as a person does: where it steers drifts a few pixels
+// from where it means to (a slow random walk, wider when sloppy, narrower
+// with anticipation), and it judges each bomb's and diver's x with an error of
+// its own, drawn when the player first sees it. The level "still" never moves
+// nor fires: what the waves do to a ship left alone, a figure that needs no
+// model of a player and so checks the harness against a measurement from
+// outside it.
 // Each game is seeded (the player's jitter and mistakes, and how long it idles
-// on the title before F2) and runs in a child process (at most two at a time),
+// on the title before F2) and runs in a child process (at most four at a time),
 // so every game starts from power-on.
 //
 // Timing: the state after frame t is what the player sees; the keys it decides
 // at the end of frame t are polled at the end of frame t + 1 and move the ship
 // in frame t + 2. A reaction delay of D frames uses the state of frame
+// t - (D - 1): what happens at frame t moves the ship D + 1 frames later at
+// the earliest, and a threat that appears is not seen before then.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -40,14 +49,17 @@ const char* const Usage =
     "usage: quorix-balance [options]\n"
     "  --level SPEC     a skill level: reaction delay in ms, then 's' for sloppy\n"
     "                   and/or 'a' for anticipation, e.g. 360s 216 144a (repeatable;\n"
-    "                   default: 360s 216 144a)\n"
+    "                   default: 360s 216 144a); 'still': a ship that never moves\n"
+    "                   nor fires\n"
     "  --games N        games per level (default 20)\n"
     "  --seed S         seed of the first game; game i plays seed S + i (default 1)\n"
-    "  --jobs N         games played at once, 1 or 2 (default 2)\n"
+    "  --jobs N         games played at once, 1-4 (default 2)\n"
     "  --minutes M      a game ends after M minutes of game time (default 40)\n"
     "  --frames N       a game ends after N frames (overrides --minutes)\n"
     "  --dbg FILE       the linker's debug file (default: this build's game.dbg)\n"
     "  --games-list     one line per game as well as the tables\n"
+    "  --wander F       the players' wander in steering and judging, times F\n"
+    "                   (default 1; 0: none)\n"
     "  --log-deaths     one line on stderr for every ship lost: what was near it\n"
     "  --check          exit 1 unless every game moved the ship and scored\n";
 
@@ -99,6 +111,8 @@ int RunMain(int argc, char** argv) {
             opt.DbgPath = value();
         } else if (a == "--games-list") {
             opt.List = true;
+        } else if (a == "--wander") {
+            WanderScale = static_cast<float>(number(0, 4));
         } else if (a == "--log-deaths") {
             LogDeaths = true;
         } else if (a == "--check") {

@@ -12,6 +12,7 @@
 namespace balance {
 
 bool LogDeaths = false;
+float WanderScale = 1;
 
 namespace {
 
@@ -29,6 +30,12 @@ struct Rng {
     }
     int Range(int low, int high) { return low + static_cast<int>(Next() % (high - low + 1)); }
     bool Chance(double p) { return Next() < p * 4294967296.0; }
+    // about normal, mean 0 and deviation 1 (the sum of four uniforms)
+    float Normal() {
+        float sum = 0;
+        for (int i = 0; i < 4; ++i) sum += static_cast<float>(Next()) / 4294967296.0f;
+        return (sum - 2.0f) * 1.7320508f;
+    }
 };
 
 struct Threat {
@@ -36,7 +43,7 @@ struct Threat {
     bool Bomb;
     bool Homing;  // a diver that steers at the ship (anticipation only)
     float Angle;  // its heading, 256 to a turn, 64 = down
-    float Speed;  // 1 for a diver (two pixels a frame), 1.5 for a shard
+    float Speed;  // 1: two pixels a frame, a diver's and a shard's
 };
 
 struct Player {
@@ -52,6 +59,13 @@ struct Player {
     int LateUntil, LateExtra;
     int FirePauseUntil;
     int OverSteerLeft;
+    // wander: where the ship is steered drifts from where the player means
+    float Wander, WanderStep;
+    // and each object's x is misjudged by its own error, drawn when first seen
+    float JudgeSigma;
+    float BombError[64], EnemyError[64];
+    uint8_t BombSeenY[64], EnemySeenState[64], EnemySeenGroup[64];
+    int PairWith;  // the partner of a shard seen shot, -1 none
 };
 Player P;
 uint8_t Ring[RingSize][2048];  // the RAM after each of the last frames
@@ -96,13 +110,14 @@ void EnemyVelocity(const uint8_t* now, const uint8_t* before, int frames, int e,
 // downwards it turns a step a frame toward the ship, within 45 degrees of down.
 constexpr int HomingMin = 32, HomingMax = 96;
 float HeadingX[32], HeadingY[32];
+float HomingTurn = 1;  // steps a frame: none in the gentle waves, half in the next
 
 void StepDiver(Threat* t, int shipX) {
     if (t->Homing && t->Angle >= HomingMin && t->Angle <= HomingMax) {
         if (shipX + 4 >= t->X)
-            t->Angle = std::max<float>(HomingMin, t->Angle - t->Speed);
+            t->Angle = std::max<float>(HomingMin, t->Angle - t->Speed * HomingTurn);
         else
-            t->Angle = std::min<float>(HomingMax, t->Angle + t->Speed);
+            t->Angle = std::min<float>(HomingMax, t->Angle + t->Speed * HomingTurn);
         int d = (static_cast<int>(t->Angle) >> 3) & 31;
         t->Vx = HeadingX[d] * t->Speed;
         t->Vy = HeadingY[d] * t->Speed;
@@ -131,22 +146,45 @@ void GatherThreats(int seenAgo) {
     const uint8_t* before = Seen(seenAgo + 2);
     float lag = P.Level.Anticipate ? static_cast<float>(seenAgo) : 0.0f;
     ThreatCount = 0;
+    HomingTurn = !Sym.GentleRows                     ? 1.0f
+                 : ram[ZpWave] <= Sym.GentleRows     ? 0.0f
+                 : ram[ZpWave] == Sym.GentleRows + 1 ? 0.5f
+                                                     : 1.0f;
     float speed = Sym.BombSpeed >= 0 ? ram[Sym.BombSpeed] : 3;
     if (Sym.BombFrac >= 0) speed += ram[Sym.BombFrac] / 256.0f;
     if (Sym.BombFloorRam >= 0) Sym.DiverBombBot = ram[Sym.BombFloorRam];
     if (Sym.BombTopRam >= 0) Sym.DiverBombTop = ram[Sym.BombTopRam];
     for (int b = 0; b < Sym.BombCount && ThreatCount < MaxThreats; ++b) {
         int y = ram[Sym.BombY + b];
+        int last = P.BombSeenY[b & 63];
+        P.BombSeenY[b & 63] = static_cast<uint8_t>(y);
         if (!y) continue;
+        if (!last || y < last) P.BombError[b & 63] = P.R.Normal() * P.JudgeSigma;
         Threat& t = Threats[ThreatCount++];
-        t = {static_cast<float>(ram[Sym.BombX + b]), y + speed * lag, 0, speed, true, false, 0, 1};
+        t = {static_cast<float>(ram[Sym.BombX + b]) + P.BombError[b & 63],
+             y + speed * lag,
+             0,
+             speed,
+             true,
+             false,
+             0,
+             1};
     }
     for (int e = 0; e < Sym.EnemyCount && ThreatCount < MaxThreats; ++e) {
         int state = ram[Sym.EnState + e];
+        if (state != P.EnemySeenState[e & 63]) {
+            P.EnemyError[e & 63] = P.R.Normal() * P.JudgeSigma;
+            // a shard seen shot: its partner would complete the pair
+            if (P.EnemySeenState[e & 63] == Sym.EnShard && state == Sym.EnBoom)
+                P.PairWith =
+                    P.EnemySeenGroup[e & 63] < Sym.EnemyCount ? P.EnemySeenGroup[e & 63] : -1;
+        }
+        P.EnemySeenState[e & 63] = static_cast<uint8_t>(state);
+        if (Sym.EnGroup >= 0) P.EnemySeenGroup[e & 63] = ram[Sym.EnGroup + e];
         if (state != Sym.EnDive && state != Sym.EnShard) continue;
         Threat& t = Threats[ThreatCount++];
-        float speedUp = state == Sym.EnShard ? 1.5f : 1.0f;
-        t = {static_cast<float>(ram[Sym.EnX + e]),
+        float speedUp = 1.0f;  // shards fly as fast as divers
+        t = {static_cast<float>(ram[Sym.EnX + e]) + P.EnemyError[e & 63],
              static_cast<float>(ram[Sym.EnY + e]),
              0,
              0,
@@ -248,13 +286,16 @@ int AimX(int seenAgo, int x0, bool* lined) {
         if (flight < 0 || flight > 60) continue;
         float hx = ex + vx * (flight + 2);
         // a shot from here: shot x = ship x + 4 hits enemy x in shot x - 3 .. shot x + 4
-        float d = hx - (x0 + 4);
+        // the player believes the ship is where it means to steer it
+        float d = hx - (x0 - P.Wander + 4);
         if (d >= -2 && d <= 3) *lined = true;
         float want = hx - 4;
         // divers are worth more but hard to line up; the current target is kept
         // unless another is much nearer
         float cost = std::fabs(want - x0) + (state == Sym.EnDive ? 12.0f : 0.0f) -
                      (e == P.Target ? 24.0f : 0.0f);
+        // a shard whose partner was just shot completes the pair: worth chasing
+        if (state == Sym.EnShard && P.PairWith == e) cost -= 40.0f;
         if (cost < bestCost) {
             bestCost = cost;
             best = e;
@@ -292,7 +333,14 @@ void StartPlayer(const Skill& level, int32_t seed) {
     P.Delay = std::max(1, static_cast<int>(std::lround(level.DelayMs / double(FramePeriodMs))));
     P.R.State = 0x9E3779B97F4A7C15ull * static_cast<uint64_t>(seed + 1) + 12345;
     P.Target = -1;
+    P.PairWith = -1;
     Horizon = level.Anticipate ? PlanFrames : PlanFramesBlind;
+    // the wander's deviation in pixels: 0.04 of it is lost a frame, so a step
+    // of 0.28 of it keeps it there; it takes about a second to change its mind
+    float wander = (level.Anticipate ? 0.75f : level.Sloppy ? 4.0f : 2.5f) * WanderScale;
+    P.WanderStep = wander * 0.28f;
+    P.Wander = P.R.Normal() * wander;
+    P.JudgeSigma = (level.Anticipate ? 0.5f : level.Sloppy ? 2.5f : 1.5f) * WanderScale;
 }
 
 int TitleIdleFrames() {
@@ -305,6 +353,8 @@ void Record() {
 
 uint8_t Decide() {
     const uint8_t* now = Bus.WorkRam;
+    if (P.Level.Still) return 0;
+    P.Wander = P.Wander * 0.96f + P.R.Normal() * P.WanderStep;
     if (now[ZpMode] != 1 || now[ZpPlayerState] != 0 || now[ZpPhase] == Sym.PhOver) {
         P.FireHeld = false;
         return 0;
@@ -356,6 +406,7 @@ uint8_t Decide() {
             target = x0;
     }
 
+    target += static_cast<int>(std::lround(P.Wander));
     int dir = target > x0 + 1 ? 1 : target < x0 - 1 ? -1 : 0;
     if (LogDeaths) {
         char* line = DecisionLog[P.Frame % RingSize];

@@ -31,10 +31,31 @@ std::string Clock(double seconds) {
 }  // namespace
 
 void PrintLevel(const Options& opt, const Skill& level, const std::vector<GameResult>& results) {
-    std::vector<double> length, waves, scores;
-    int capped = 0, maxWave = 0;
+    std::vector<double> length, waves, scores, firstLoss;
+    int capped = 0, maxWave = 0, middling = 0, neverLost = 0, splits = 0, pairs = 0;
+    double playFrames = 0, crowded = 0;
+    int most = 0, longestDrop = 0, bonusWaves = 0, bonusHits = 0, bonusFlyers = 0, perfects = 0,
+        perfectGames = 0;
     for (const GameResult& r : results) {
-        length.push_back(r.Frames * SecondsPerFrame);
+        double seconds = r.Frames * SecondsPerFrame;
+        splits += r.Splits;
+        playFrames += r.PlayFrames;
+        crowded += r.Crowded;
+        most = std::max(most, r.MostOnLine);
+        longestDrop = std::max(longestDrop, r.LongestDrop);
+        bonusWaves += r.BonusWaves;
+        bonusHits += r.BonusHits;
+        bonusFlyers += r.BonusFlyers;
+        perfects += r.Perfects;
+        perfectGames += r.Perfects > 0;
+        pairs += r.Pairs;
+        length.push_back(seconds);
+        middling += seconds >= 180 && seconds <= 480;
+        // a game that lost no ship in wave 1 counts as outliving it
+        if (r.FirstLoss >= 0 && r.FirstLossWave == 1)
+            firstLoss.push_back(r.FirstLoss * SecondsPerFrame);
+        else if (r.FirstLoss < 0 || r.FirstLossWave > 1)
+            firstLoss.push_back(1e6), ++neverLost;
         waves.push_back(r.Wave);
         scores.push_back(r.Score);
         capped += r.Capped;
@@ -47,13 +68,34 @@ void PrintLevel(const Options& opt, const Skill& level, const std::vector<GameRe
                 Clock(Quantile(length, 0.5)).c_str(), Clock(Quantile(length, 0.25)).c_str(),
                 Clock(Quantile(length, 0.75)).c_str(), Clock(Quantile(length, 0)).c_str(),
                 Clock(Quantile(length, 1)).c_str(), capped);
+    std::printf("games 3-8 min  %d of %zu\n", middling, results.size());
+    auto lossText = [&](double q) -> std::string {
+        double v = Quantile(firstLoss, q);
+        return v >= 1e5 ? "never" : std::to_string(std::lround(v)) + " s";
+    };
+    std::printf(
+        "first ship lost in wave 1  median %s  quartiles %s-%s  (%d of %zu games lost none "
+        "there)\n",
+        lossText(0.5).c_str(), lossText(0.25).c_str(), lossText(0.75).c_str(), neverLost,
+        results.size());
+    std::printf("pair bonuses   %d in %d splits (%.1f %%)\n", pairs, splits,
+                splits ? 100.0 * pairs / splits : 0.0);
+    std::printf("bonus waves    %d: %.1f %% of %d flyers hit, %d PERFECT (in %d games)\n",
+                bonusWaves, bonusFlyers ? 100.0 * bonusHits / bonusFlyers : 0.0, bonusFlyers,
+                perfects, perfectGames);
+    std::printf(
+        "sprites a line over 8 in %.1f %% of frames in play (most %d); the console "
+        "would hide one thing at most %d frames running\n",
+        playFrames > 0 ? 100.0 * crowded / playFrames : 0.0, most, longestDrop);
     std::printf("waves reached  median %.1f  quartiles %.1f-%.1f  range %.0f-%d\n",
                 Quantile(waves, 0.5), Quantile(waves, 0.25), Quantile(waves, 0.75),
                 Quantile(waves, 0), maxWave);
     std::printf("score          median %.0f  quartiles %.0f-%.0f  max %.0f\n",
                 Quantile(scores, 0.5), Quantile(scores, 0.25), Quantile(scores, 0.75),
                 Quantile(scores, 1));
-    std::printf("wave  games  time/wave s (median)  4 left->end s (median, n)  ships lost/min\n");
+    std::printf(
+        "wave  games  time/wave s (median)  4 left->end s (median, n)  ships lost/min  x last\n");
+    double lastRate = -1;
     for (int w = 1; w <= std::min(maxWave, MaxWaves - 1); ++w) {
         std::vector<double> times, four;
         double frames = 0, deaths = 0;
@@ -73,8 +115,15 @@ void PrintLevel(const Options& opt, const Skill& level, const std::vector<GameRe
         if (!times.empty()) std::snprintf(t, sizeof t, "%.1f", Quantile(times, 0.5));
         if (!four.empty())
             std::snprintf(f, sizeof f, "%.1f (%zu)", Quantile(four, 0.5), four.size());
-        std::printf("%4d%s %6d  %20s  %25s  %13.2f\n", w, bonus ? "b" : " ", games, t, f,
-                    frames > 0 ? deaths / (frames / FramesPerMinute) : 0.0);
+        double rate = frames > 0 ? deaths / (frames / FramesPerMinute) : 0.0;
+        // the step from the last ordinary wave (a bonus wave aside)
+        char step[32] = "";
+        if (!bonus && lastRate > 0 && games >= 5)
+            std::snprintf(step, sizeof step, "%6.2f%s", rate / lastRate,
+                          rate > 1.5 * lastRate ? " !" : "");
+        std::printf("%4d%s %6d  %20s  %25s  %13.2f  %s\n", w, bonus ? "b" : " ", games, t, f, rate,
+                    step);
+        if (!bonus) lastRate = rate;
     }
     if (opt.List)
         for (const GameResult& r : results)

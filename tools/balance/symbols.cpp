@@ -95,6 +95,7 @@ constexpr SymbolRule Rules[] = {
     {"en_x", &GameSymbols::EnX, Ram, Required, 0, 0, &GameSymbols::EnemyCount},
     {"en_y", &GameSymbols::EnY, Ram, Required, 0, 0, &GameSymbols::EnemyCount},
     {"en_angle", &GameSymbols::EnAngle, Ram, Absent, 0, 0, &GameSymbols::EnemyCount},
+    {"en_group", &GameSymbols::EnGroup, Ram, Absent, 0, 0, &GameSymbols::EnemyCount},
     {"bomb_x", &GameSymbols::BombX, Ram, Required, 0, 0, &GameSymbols::BombCount},
     {"bomb_y", &GameSymbols::BombY, Ram, Required, 0, 0, &GameSymbols::BombCount},
     {"shot_x", &GameSymbols::ShotX, Ram, Required, 0, 0, &GameSymbols::ShotCount},
@@ -103,6 +104,7 @@ constexpr SymbolRule Rules[] = {
     {"bomb_frac", &GameSymbols::BombFrac, Ram, Absent, 0, 0, nullptr},
     {"bomb_floor", &GameSymbols::BombFloorRam, Ram, Absent, 0, 0, nullptr},
     {"bomb_top", &GameSymbols::BombTopRam, Ram, Absent, 0, 0, nullptr},
+    {"bonus_total", &GameSymbols::BonusTotal, Ram, Absent, 0, 0, nullptr},
     {"EN_ENTER", &GameSymbols::EnEnter, Byte, 2, 0, 0, nullptr},
     {"EN_HOME", &GameSymbols::EnHome, Byte, 3, 0, 0, nullptr},
     {"EN_FORM", &GameSymbols::EnForm, Byte, 4, 0, 0, nullptr},
@@ -127,6 +129,7 @@ constexpr SymbolRule Rules[] = {
     {"EDGE_RIGHT", &GameSymbols::EdgeRight, Byte, 255, 0, 0, nullptr},
     {"SHIP_TOP_SLACK", &GameSymbols::TopSlack, Byte, 0, 0, 0, nullptr},
     {"DIVER_REACH", &GameSymbols::DiverReach, Byte, 0, 0, 0, nullptr},
+    {"GENTLE_HOMING_ROWS", &GameSymbols::GentleRows, Byte, 0, 0, 0, nullptr},
 };
 constexpr int32_t OutlineBands = 5;  // the ship's outline table, read by SetHitBoxes
 
