@@ -148,12 +148,13 @@ const nextFrame = (page) => page.evaluate(() => new Promise((r) => requestAnimat
 
 // The ship's column in the first frame that shows the ship.
 async function shipNow(page) {
-    for (let tries = 0; tries < 100; ++tries) {
+    // a ship lost is away for a while before the next one comes
+    for (let tries = 0; tries < 300; ++tries) {
         const at = shipColumn(await lastFrame(page));
         if (at !== null) return at;
         await nextFrame(page);
     }
-    throw new Error("no ship in 100 frames");
+    throw new Error("no ship in 300 frames");
 }
 
 async function lastFrame(page) {
@@ -377,26 +378,29 @@ async function caseKeys(url) {
         const x0 = await shipNow(page);
         await page.screenshot({ path: join(outDir, "play.png") });
 
-        // Holds something down until the ship's column passes the mark.
-        const moved = async (press, release, further, from) => {
+        // Holds something down until the ship has gone 8 columns that way from
+        // the furthest it stood the other way while held: a ship lost meanwhile
+        // comes back in the middle, and the count starts again from there.
+        const moved = async (press, release, way, from) => {
             await press();
-            let x = from;
+            let start = from, x = from;
             try {
-                for (let tries = 0; tries < 100; ++tries) {
+                for (let tries = 0; tries < 400; ++tries) {
                     x = await shipNow(page);
-                    if (further(x)) break;
+                    if ((x - start) * way < 0) start = x;
+                    if ((x - start) * way > 8) break;
                     await nextFrame(page);
                 }
             } finally {
                 await release();
             }
-            return x;
+            return [start, x];
         };
         const key = (name) => [() => page.keyboard.down(name), () => page.keyboard.up(name)];
-        const right = await moved(...key("ArrowRight"), (x) => x > x0 + 8, x0);
-        check(right > x0 + 8, `holding Right moves the ship right (column ${x0} to ${right})`);
-        const left = await moved(...key("ArrowLeft"), (x) => x < right - 8, right);
-        check(left < right - 8, `holding Left moves it back left (column ${right} to ${left})`);
+        const [r0, right] = await moved(...key("ArrowRight"), 1, x0);
+        check(right > r0 + 8, `holding Right moves the ship right (column ${r0} to ${right})`);
+        const [l0, left] = await moved(...key("ArrowLeft"), -1, right);
+        check(left < l0 - 8, `holding Left moves it back left (column ${l0} to ${left})`);
 
         // A gamepad plugged in during play: its d-pad, then its stick.
         const pad = (change) => [
@@ -414,10 +418,10 @@ async function caseKeys(url) {
                 window.testPad.buttons.forEach((b) => { b.pressed = false; b.value = 0; });
             }),
         ];
-        const padRight = await moved(...pad({ button: 15 }), (x) => x > left + 8, left);
-        check(padRight > left + 8, `the pad's d-pad moves the ship right (column ${left} to ${padRight})`);
-        const padLeft = await moved(...pad({ x: -1 }), (x) => x < padRight - 8, padRight);
-        check(padLeft < padRight - 8, `the pad's stick moves it left (column ${padRight} to ${padLeft})`);
+        const [pr0, padRight] = await moved(...pad({ button: 15 }), 1, left);
+        check(padRight > pr0 + 8, `the pad's d-pad moves the ship right (column ${pr0} to ${padRight})`);
+        const [pl0, padLeft] = await moved(...pad({ x: -1 }), -1, padRight);
+        check(padLeft < pl0 - 8, `the pad's stick moves it left (column ${pl0} to ${padLeft})`);
 
         // Losing focus pauses the game and silences it; focus resumes it.
         const silences = await page.evaluate(() => QuorixTest.silences);
