@@ -30,10 +30,13 @@ constexpr int32_t BlockAttributeBytes = 8 * 4;  // one attribute row of all four
 //
 // A tile row is built from whole tiles once and kept while everything it was
 // built from stays the same: the tables shown, the pattern table, the coarse
-// scroll, the row's name and attribute bytes and its tiles' pattern bytes,
-// all of which every line checks before it uses the row.
+// scroll, the row's name and attribute bytes and its tiles' pattern bytes.
+// Every line checks the tables, the pattern table and the scroll before it
+// uses the row, and the bytes when the row has not been compared since line 0
+// or the last write to video memory.
 struct TileRow {
     bool Built;
+    bool Compared;  // its bytes, since line 0 or the last video-memory write
     int32_t SlotA, SlotB;
     int32_t PatternBase;
     int32_t Coarse;
@@ -81,6 +84,7 @@ bool SamePatterns(const TileRow& r) {
 void BuildTileRow(TileRow& r, int32_t row, int32_t slotA, int32_t slotB, int32_t patternBase,
                   int32_t coarse, const uint8_t* names, const uint8_t* attributes) {
     r.Built = true;
+    r.Compared = true;
     r.SlotA = slotA;
     r.SlotB = slotB;
     r.PatternBase = patternBase;
@@ -121,9 +125,14 @@ const TileRow& CurrentTileRow(int32_t t, int32_t slotA, int32_t slotB, int32_t p
     const uint8_t* attributes = &Ppu.NameTableRam[(960 + (row >> 2) * 8) * 4];
     TileRow& r = TileRows[t];
     if (!r.Built || r.SlotA != slotA || r.SlotB != slotB || r.PatternBase != patternBase ||
-        r.Coarse != coarse || !SameBytes(r.Names, names, RowNameBytes) ||
-        !SameBytes(r.Attributes, attributes, BlockAttributeBytes) || !SamePatterns(r))
+        r.Coarse != coarse) {
         BuildTileRow(r, row, slotA, slotB, patternBase, coarse, names, attributes);
+    } else if (!r.Compared) {
+        if (!SameBytes(r.Names, names, RowNameBytes) ||
+            !SameBytes(r.Attributes, attributes, BlockAttributeBytes) || !SamePatterns(r))
+            BuildTileRow(r, row, slotA, slotB, patternBase, coarse, names, attributes);
+        r.Compared = true;
+    }
     return r;
 }
 
@@ -196,6 +205,10 @@ void Ppu_DrawScanline(int32_t line) {
     Ppu_SetMirroring();
     if (static_cast<uint32_t>(line) > LastVisibleLine) return;
     if (line == 0) ClearFrame();
+    if (line == 0 || Render.VideoMemoryWritten) {
+        Render.VideoMemoryWritten = false;
+        for (TileRow& r : TileRows) r.Compared = false;
+    }
     if (line == LastVisibleLine) Ppu.PpuStatus |= StatusVBlank;
 
     // A mid-frame $2006 write leaves ScrollY relative to the line it was made

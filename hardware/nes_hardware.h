@@ -101,12 +101,22 @@ struct RenderState {
     // Set by every write to sprite memory through the ports or the DMA (and
     // by Ppu_SpriteMemoryWritten): the sprite rows look at the memory again.
     bool SpriteMemoryWritten = true;
+    // Set by every write to video memory through the data port and by the
+    // cartridge's pattern copies (and by Ppu_VideoMemoryWritten): the tile rows
+    // compare their bytes again. Line 0 compares them once a frame regardless.
+    bool VideoMemoryWritten = true;
 };
 extern RenderState Render;
 
 // For code that writes Ppu.SpriteRam directly between two rows of a frame.
 inline void Ppu_SpriteMemoryWritten() {
     Render.SpriteMemoryWritten = true;
+}
+
+// For code that writes Ppu.PpuMemory or Ppu.NameTableRam directly between two
+// lines of a frame.
+inline void Ppu_VideoMemoryWritten() {
+    Render.VideoMemoryWritten = true;
 }
 
 // Built once at start-up: lo * 2048 + hi * 8 + k -> pixel value 0..3.
