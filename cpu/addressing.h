@@ -36,7 +36,7 @@ CPU_INLINE int32_t Cpu_ReadWordHighFirst(int32_t address) {
 // as Bus_Read and Cpu_ReadWordHighFirst read them.
 CPU_INLINE uint8_t Cpu_ReadCode(int32_t address) {
     uint32_t a = static_cast<uint32_t>(address);
-    if (a - 0x8000u < 0x8000u) return Bus_ReadProgram(a);
+    if (a - 0x8000u < 0x8000u) return (&Bus.PrgWindow[0][0])[a - 0x8000u];
     return Bus_Read(address);
 }
 CPU_INLINE int32_t Cpu_ReadCodeWord(int32_t address) {
@@ -88,13 +88,15 @@ CPU_INLINE void Cpu_ChargePageCross(uint8_t baseCycles, int32_t base, int32_t in
     }
 }
 
-// The addressing step for `mode`; `baseCycles` is the opcode's table count,
-// which decides whether a page crossing costs a cycle.
-CPU_INLINE void Cpu_ResolveMode(uint8_t mode, uint8_t baseCycles) {
+// The addressing step for `mode`, which returns the effective address;
+// `baseCycles` is the opcode's table count, which decides whether a page
+// crossing costs a cycle.
+CPU_INLINE int32_t Cpu_ResolveMode(uint8_t mode, uint8_t baseCycles) {
     int32_t pc = Cpu.RegPC;
+    int32_t address = 0;
     switch (mode) {
         case ModeAbs:
-            Cpu.EffAddr = Cpu_ReadCodeWord(pc);
+            address = Cpu_ReadCodeWord(pc);
             Cpu.RegPC = pc + 2;
             break;
         case ModeAbsX: {
@@ -109,31 +111,31 @@ CPU_INLINE void Cpu_ResolveMode(uint8_t mode, uint8_t baseCycles) {
             }
             Cpu.RegPC = pc + 2;
             Cpu_ChargePageCross(baseCycles, base, Cpu.RegX, 4);
-            Cpu.EffAddr = base + Cpu.RegX;
+            address = base + Cpu.RegX;
             break;
         }
         case ModeAbsY: {
             int32_t base = Cpu_ReadCodeWord(pc);
             Cpu.RegPC = pc + 2;
             Cpu_ChargePageCross(baseCycles, base, Cpu.RegY, 4);
-            Cpu.EffAddr = base + Cpu.RegY;
+            address = base + Cpu.RegY;
             break;
         }
         case ModeImm:
-            Cpu.EffAddr = pc;
+            address = pc;
             Cpu.RegPC = pc + 1;
             break;
         case ModeImplied: break;
         case ModeAbsXInd: {
             int32_t pointer = Cpu_ReadCodeWord(pc) + Cpu.RegX;
             Cpu.RegPC = pc + 2;
-            Cpu.EffAddr = Cpu_ReadWordHighFirst(pointer);
+            address = Cpu_ReadWordHighFirst(pointer);
             break;
         }
         case ModeInd:
             // A pointer at $xxFF takes its high byte from the next page.
             Cpu.IndirectPointer = Cpu_ReadCodeWord(pc);
-            Cpu.EffAddr = Cpu_ReadWordHighFirst(Cpu.IndirectPointer);
+            address = Cpu_ReadWordHighFirst(Cpu.IndirectPointer);
             Cpu.RegPC = pc + 2;
             break;
         case ModeZpXInd: {
@@ -141,7 +143,7 @@ CPU_INLINE void Cpu_ResolveMode(uint8_t mode, uint8_t baseCycles) {
             // comes from $0100.
             int32_t p = (Cpu_ReadCode(pc) + Cpu.RegX) & 0xFF;
             Cpu.RegPC = pc + 1;
-            Cpu.EffAddr = Cpu_ReadWordHighFirst(p);
+            address = Cpu_ReadWordHighFirst(p);
             break;
         }
         case ModeZpIndY: {
@@ -149,57 +151,58 @@ CPU_INLINE void Cpu_ResolveMode(uint8_t mode, uint8_t baseCycles) {
             Cpu.RegPC = pc + 1;
             int32_t base = Cpu_ReadWordHighFirst(p);
             Cpu_ChargePageCross(baseCycles, base, Cpu.RegY, 5);
-            Cpu.EffAddr = base + Cpu.RegY;
+            address = base + Cpu.RegY;
             break;
         }
         case ModeZpInd: {
             int32_t p = Cpu_ReadCode(pc);
             Cpu.RegPC = pc + 1;
-            Cpu.EffAddr = Cpu_ReadWordHighFirst(p);
+            address = Cpu_ReadWordHighFirst(p);
             break;
         }
         case ModeRel:
-            Cpu.EffAddr = static_cast<int8_t>(Cpu_ReadCode(pc));
+            address = static_cast<int8_t>(Cpu_ReadCode(pc));
             Cpu.RegPC = pc + 1;
             break;
         case ModeZp:
-            Cpu.EffAddr = Cpu_ReadCode(pc);
+            address = Cpu_ReadCode(pc);
             Cpu.RegPC = pc + 1;
             break;
         case ModeZpX:
-            Cpu.EffAddr = (Cpu_ReadCode(pc) + Cpu.RegX) & 0xFF;
+            address = (Cpu_ReadCode(pc) + Cpu.RegX) & 0xFF;
             Cpu.RegPC = pc + 1;
             break;
         case ModeZpY:
             // Not wrapped: $F0,Y with Y = $20 is $0110.
-            Cpu.EffAddr = Cpu_ReadCode(pc) + Cpu.RegY;
+            address = Cpu_ReadCode(pc) + Cpu.RegY;
             Cpu.RegPC = pc + 1;
             break;
         default: break;
     }
+    return address;
 }
 
 // The addressing step of the instruction running: reads the operand bytes at
-// RegPC, moves RegPC past them and sets EffAddr. With Opcode >= 0 (the
+// RegPC, moves RegPC past them and returns the effective address. With Opcode >= 0 (the
 // dispatch, one instance per opcode) mode and base count are constants and the
 // step compiles down to that one mode; with Opcode = -1 (Cpu_Execute) they
 // come from the tables for Cpu.Opcode.
 template <int Opcode>
-CPU_INLINE void Cpu_ResolveAddress() {
+CPU_INLINE int32_t Cpu_ResolveAddress() {
     if constexpr (Opcode < 0) {
-        Cpu_ResolveMode(Ops.OpMode[Cpu.Opcode], Ops.OpCycles[Cpu.Opcode]);
+        return Cpu_ResolveMode(Ops.OpMode[Cpu.Opcode], Ops.OpCycles[Cpu.Opcode]);
     } else {
-        Cpu_ResolveMode(opcode_grid::ModeGrid[Opcode], opcode_grid::CycleGrid[Opcode]);
+        return Cpu_ResolveMode(opcode_grid::ModeGrid[Opcode], opcode_grid::CycleGrid[Opcode]);
     }
 }
 
-// The operand of a reading operation: resolve, then one read at EffAddr.
+// The operand of a reading operation: resolve, then one read at the address.
 template <int Opcode>
 CPU_INLINE uint8_t Cpu_ReadOperand() {
-    Cpu_ResolveAddress<Opcode>();
+    int32_t address = Cpu_ResolveAddress<Opcode>();
     if constexpr (Opcode >= 0 && opcode_grid::ModeGrid[Opcode] == ModeImm) {
-        return Cpu_ReadCode(Cpu.EffAddr);
+        return Cpu_ReadCode(address);
     } else {
-        return Bus_Read(Cpu.EffAddr);
+        return Bus_Read(address);
     }
 }

@@ -27,18 +27,15 @@ CPU_INLINE void Cpu_OpLdy() {
 }
 template <int Opcode>
 CPU_INLINE void Cpu_OpSta() {
-    Cpu_ResolveAddress<Opcode>();
-    Bus_Write(Cpu.EffAddr, Cpu.RegA);
+    Bus_Write(Cpu_ResolveAddress<Opcode>(), Cpu.RegA);
 }
 template <int Opcode>
 CPU_INLINE void Cpu_OpStx() {
-    Cpu_ResolveAddress<Opcode>();
-    Bus_Write(Cpu.EffAddr, Cpu.RegX);
+    Bus_Write(Cpu_ResolveAddress<Opcode>(), Cpu.RegX);
 }
 template <int Opcode>
 CPU_INLINE void Cpu_OpSty() {
-    Cpu_ResolveAddress<Opcode>();
-    Bus_Write(Cpu.EffAddr, Cpu.RegY);
+    Bus_Write(Cpu_ResolveAddress<Opcode>(), Cpu.RegY);
 }
 template <int Opcode>
 CPU_INLINE void Cpu_OpOra() {
@@ -64,8 +61,7 @@ CPU_INLINE void Cpu_OpBit() {
 }
 template <int Opcode>
 CPU_INLINE void Cpu_OpJmp() {
-    Cpu_ResolveAddress<Opcode>();
-    Cpu.RegPC = Cpu.EffAddr;
+    Cpu.RegPC = Cpu_ResolveAddress<Opcode>();
 }
 
 // --- Arithmetic and compares ----------------------------------------------------
@@ -131,10 +127,10 @@ CPU_INLINE void Cpu_OpCpy() {
 // the value written.
 template <int Opcode>
 CPU_INLINE void Cpu_StepMemory(int32_t delta) {
-    Cpu_ResolveAddress<Opcode>();
-    uint8_t m = Bus_Read(Cpu.EffAddr);
-    Bus_Write(Cpu.EffAddr, static_cast<uint8_t>(m + delta));
-    Cpu_SetNZ(Bus_Read(Cpu.EffAddr));
+    int32_t address = Cpu_ResolveAddress<Opcode>();
+    uint8_t m = Bus_Read(address);
+    Bus_Write(address, static_cast<uint8_t>(m + delta));
+    Cpu_SetNZ(Bus_Read(address));
 }
 template <int Opcode>
 CPU_INLINE void Cpu_OpInc() {
@@ -201,9 +197,9 @@ CPU_INLINE uint8_t Cpu_Shift(uint8_t value, int kind) {
 // Read once, write once: no second write of the old value.
 template <int Opcode>
 CPU_INLINE void Cpu_ShiftMemory(int kind) {
-    Cpu_ResolveAddress<Opcode>();
-    uint8_t m = Bus_Read(Cpu.EffAddr);
-    Bus_Write(Cpu.EffAddr, Cpu_Shift(m, kind));
+    int32_t address = Cpu_ResolveAddress<Opcode>();
+    uint8_t m = Bus_Read(address);
+    Bus_Write(address, Cpu_Shift(m, kind));
 }
 template <int Opcode>
 CPU_INLINE void Cpu_OpAsl() {
@@ -245,8 +241,8 @@ CPU_INLINE void Cpu_Branch(bool taken, int32_t takenExtra) {
         Cpu.RegPC += 1;
         return;
     }
-    Cpu_ResolveAddress<Opcode>();
-    Cpu.RegPC += Cpu.EffAddr;
+    int32_t offset = Cpu_ResolveAddress<Opcode>();
+    Cpu.RegPC += offset;
     Machine.CycleCount += takenExtra;
 }
 template <int Opcode>
@@ -322,8 +318,7 @@ CPU_INLINE void Cpu_OpJsr() {
     Cpu.RegPC += 1;
     Cpu_PushPC();
     Cpu.RegPC -= 1;
-    Cpu_ResolveAddress<Opcode>();
-    Cpu.RegPC = Cpu.EffAddr;
+    Cpu.RegPC = Cpu_ResolveAddress<Opcode>();
 }
 CPU_INLINE void Cpu_OpRts() {
     int32_t low = Cpu_Pull();

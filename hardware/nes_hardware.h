@@ -32,7 +32,7 @@ inline uint8_t Bus_ReadProgram(uint32_t address) {
 inline uint8_t Bus_Read(int32_t address) {
     uint32_t a = static_cast<uint32_t>(address);
     if (a < 0x2000u) return Bus.WorkRam[a & 0x7FF];
-    if (a - 0x8000u < 0x8000u) return Bus_ReadProgram(a);
+    if (a - 0x8000u < 0x8000u) return (&Bus.PrgWindow[0][0])[a - 0x8000u];
     return Bus_ReadPorts(address);
 }
 inline void Bus_Write(int32_t address, uint8_t value) {
