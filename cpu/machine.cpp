@@ -365,13 +365,14 @@ void Machine_StartClock() {
 
 namespace {
 
-// Fetch and dispatch, which charges OpCycles; false when the fast-forward
-// ran. Cpu.Opcode is left as it is: each case of the dispatch has its opcode
-// as a constant, and only the table-driven Cpu_Execute reads the field.
-CPU_INLINE bool RunInstruction() {
-    uint8_t op = Cpu_ReadCode(Cpu.RegPC);
-    Cpu.RegPC += 1;
-    return Cpu_Dispatch<true>(op);
+// Fetch and dispatch on `cpu`, which charges OpCycles; false when the
+// fast-forward ran. Cpu.Opcode is left as it is: each case of the dispatch has
+// its opcode as a constant, and only the table-driven Cpu_Execute reads the
+// field.
+CPU_INLINE bool RunInstruction(CpuState& cpu) {
+    uint8_t op = Cpu_ReadCode(cpu.RegPC);
+    cpu.RegPC += 1;
+    return Cpu_Dispatch<true>(cpu, op);
 }
 
 }  // namespace
@@ -385,13 +386,18 @@ void Machine_RunFrame() {
         // the scanline ends or the fast-forward has run.
         if (Cpu_TraceHook) {
             Cpu_TraceHook();
-            RunInstruction();
+            RunInstruction(Cpu);
         } else {
             // Only scanline events change the budget (the fast-forward's too,
-            // after which RunInstruction is false).
+            // after which RunInstruction is false). The registers are a local
+            // copy across the run, so that they stay in the host's registers:
+            // the ports never look at them, and the fast-forward is handed
+            // them in Cpu.
             const int32_t budget = Machine.CycleBudget;
-            while (RunInstruction() && Machine.CycleCount <= budget) {
+            CpuState cpu = Cpu;
+            while (RunInstruction(cpu) && Machine.CycleCount <= budget) {
             }
+            Cpu = cpu;
         }
         if (Machine.CycleCount > Machine.CycleBudget) {
             int32_t line = Machine.CurrentScanline;
