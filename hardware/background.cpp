@@ -169,21 +169,13 @@ void MergeLine(const uint8_t* in, int32_t line) {
 #endif
 }
 
-// Rows 0 to 239 to the backdrop, in plain vector stores: a string fill of
-// this size is counted byte by byte by instruction-counting profilers.
-void ClearFrame() {
+// Every row undrawn: a new frame. Each row is filled as it is drawn, not here.
+void StartFrame() {
 #if defined(__SSE2__)
-    const __m128i backdrop = _mm_set1_epi8(Backdrop);
-    static_assert(FramePixels % 128 == 0);
-    for (int32_t p = 0; p < FramePixels; p += 128) {
-        auto* to = reinterpret_cast<__m128i*>(Render.IndexFrame + p);
-        for (int32_t k = 0; k < 8; ++k) _mm_storeu_si128(to + k, backdrop);
-    }
     static_assert(FrameHeight % 16 == 0);
     for (int32_t y = 0; y < FrameHeight; y += 16)
         _mm_store_si128(reinterpret_cast<__m128i*>(Render.RowIsBackdrop + y), _mm_set1_epi8(1));
 #else
-    std::memset(Render.IndexFrame, Backdrop, FramePixels);
     std::memset(Render.RowIsBackdrop, true, FrameHeight);
 #endif
 }
@@ -201,10 +193,25 @@ void Ppu_BuildPatternDecode() {
         PlaneBits[b] = __builtin_bswap64(LoadWord(&PatternDecode[b * 2048]));
 }
 
+void Ppu_FillUndrawnRows() {
+    for (int32_t y = 0; y < FrameHeight; y += 16) {
+#if defined(__SSE2__)
+        __m128i undrawn =
+            _mm_load_si128(reinterpret_cast<const __m128i*>(Render.RowIsBackdrop + y));
+        if (_mm_movemask_epi8(undrawn) == 0 &&
+            _mm_movemask_epi8(_mm_cmpeq_epi8(undrawn, _mm_setzero_si128())) == 0xFFFF)
+            continue;
+#endif
+        for (int32_t k = y; k < y + 16; ++k)
+            if (Render.RowIsBackdrop[k])
+                std::memset(&Render.IndexFrame[k * FrameWidth], Backdrop, FrameWidth);
+    }
+}
+
 void Ppu_DrawScanline(int32_t line) {
     Ppu_SetMirroring();
     if (static_cast<uint32_t>(line) > LastVisibleLine) return;
-    if (line == 0) ClearFrame();
+    if (line == 0) StartFrame();
     if (line == 0 || Render.VideoMemoryWritten) {
         Render.VideoMemoryWritten = false;
         for (TileRow& r : TileRows) r.Compared = false;

@@ -95,8 +95,10 @@ constexpr int FramePixels = FrameWidth * FrameHeight;
 struct RenderState {
     uint8_t IndexFrame[FramePixels + FrameWidth];  // one spare row, never drawn
     bool SpriteTaken[265];
-    // Rows nothing has drawn on since line 0 filled the frame with the
-    // backdrop: the background line is copied onto them, not merged.
+    // Rows nothing has drawn on since line 0: they count as backdrop (the
+    // background line is copied onto them, not merged, and the sprites fill
+    // them first), though they still hold the last frame's pixels until
+    // drawn; the presentation fills those still undrawn (Ppu_FillUndrawnRows).
     alignas(16) bool RowIsBackdrop[FrameHeight];
     // Set by every write to sprite memory through the ports or the DMA (and
     // by Ppu_SpriteMemoryWritten): the sprite rows look at the memory again.
@@ -118,6 +120,9 @@ inline void Ppu_SpriteMemoryWritten() {
 inline void Ppu_VideoMemoryWritten() {
     Render.VideoMemoryWritten = true;
 }
+
+// Fills the rows not drawn since line 0 with the backdrop.
+void Ppu_FillUndrawnRows();
 
 // Built once at start-up: lo * 2048 + hi * 8 + k -> pixel value 0..3.
 extern uint8_t PatternDecode[256 * 256 * 8];

@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int32_t RightmostSpriteX = 247;  // X of 248 or more is not drawn at all
+constexpr uint8_t Backdrop = 16;
 
 // Which sprites cover each row (bit n for sprite n), built from the sprite
 // memory and the sprite height it was seen with, and built again whenever
@@ -102,7 +103,10 @@ void Ppu_DrawSprites(int32_t line) {
     uint8_t* row = &Render.IndexFrame[line * FrameWidth];
     uint64_t onRow = SpritesOnRow(line, height == 16);
     if (!onRow) return;
-    Render.RowIsBackdrop[line] = false;
+    if (Render.RowIsBackdrop[line]) {  // not drawn yet in this frame
+        Render.RowIsBackdrop[line] = false;
+        std::memset(row, Backdrop, FrameWidth);
+    }
     bool* taken = Render.SpriteTaken;
     ClearTaken(taken);
 

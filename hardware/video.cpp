@@ -249,6 +249,7 @@ void Video_SetPictureArea(int32_t width, int32_t height, const BITMAPINFOHEADER*
 }
 
 void Video_PresentFrame() {
+    Ppu_FillUndrawnRows();
     uint32_t* palette = Video.FramePalette;
     for (int32_t k = 0; k < 32; ++k)
         palette[k] = Video.ColourTable[Ppu.PpuMemory[PaletteAddress + k]];
