@@ -120,19 +120,17 @@ void BuildTileRow(TileRow& r, int32_t row, int32_t slotA, int32_t slotB, int32_t
 // Tile row t of the strip as it stands now.
 const TileRow& CurrentTileRow(int32_t t, int32_t slotA, int32_t slotB, int32_t patternBase,
                               int32_t coarse) {
+    TileRow& r = TileRows[t];
+    bool same = r.Built && r.SlotA == slotA && r.SlotB == slotB && r.PatternBase == patternBase &&
+                r.Coarse == coarse;
+    if (same && r.Compared) return r;
     int32_t row = t % 30;
     const uint8_t* names = &Ppu.NameTableRam[row * RowNameBytes];
     const uint8_t* attributes = &Ppu.NameTableRam[(960 + (row >> 2) * 8) * 4];
-    TileRow& r = TileRows[t];
-    if (!r.Built || r.SlotA != slotA || r.SlotB != slotB || r.PatternBase != patternBase ||
-        r.Coarse != coarse) {
+    if (!same || !SameBytes(r.Names, names, RowNameBytes) ||
+        !SameBytes(r.Attributes, attributes, BlockAttributeBytes) || !SamePatterns(r))
         BuildTileRow(r, row, slotA, slotB, patternBase, coarse, names, attributes);
-    } else if (!r.Compared) {
-        if (!SameBytes(r.Names, names, RowNameBytes) ||
-            !SameBytes(r.Attributes, attributes, BlockAttributeBytes) || !SamePatterns(r))
-            BuildTileRow(r, row, slotA, slotB, patternBase, coarse, names, attributes);
-        r.Compared = true;
-    }
+    r.Compared = true;
     return r;
 }
 
