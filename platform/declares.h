@@ -98,6 +98,16 @@ void Window_Destroy();
 
 // --- Picture ----------------------------------------------------------------------
 
+// The 8 x 8 tiles of the 256 x 240 frame whose pixels may have changed since
+// the last StretchDIBits: bit x of Rows[y] for tile (x, y). The core sets it,
+// with Known, before each StretchDIBits; a layer that uses it clears both.
+// Without Known a layer finds the changes itself.
+struct FrameChangeRecord {
+    bool Known;
+    uint32_t Rows[30];
+};
+inline FrameChangeRecord FrameChanges;
+
 // Draws a 32-bit top-down bitmap (0x00RRGGBB pixels) scaled into GameSCRN's
 // client area. Returns the number of lines drawn (0 on failure).
 int StretchDIBits(int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
@@ -120,7 +130,7 @@ uint32_t joyGetPosEx(uint32_t id, JOYINFOEX* info);
 
 // --- MIDI output --------------------------------------------------------------------
 
-uint32_t midiOutOpen(uint32_t* handle, uint32_t deviceId, uintptr_t callback,
-                     uintptr_t instance, uint32_t flags);
+uint32_t midiOutOpen(uint32_t* handle, uint32_t deviceId, uintptr_t callback, uintptr_t instance,
+                     uint32_t flags);
 uint32_t midiOutShortMsg(uint32_t handle, uint32_t message);
 uint32_t midiOutClose(uint32_t handle);
