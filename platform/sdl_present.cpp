@@ -212,10 +212,11 @@ SDL_Rect DrawPictureOn(SDL_Surface* surface, SDL_Rect part) {
     return {Present.FrameDest.x + part.x, Present.FrameDest.y + part.y, part.w, part.h};
 }
 
-// With the core's record of the tiles it changed, a tile's bit says it;
-// without it, its pixels are compared with what the surface shows.
+// A tile's pixels against what the surface shows; with the core's record of
+// the tiles it changed, only those it names. The record is coarser than the
+// pixels (whole groups of tiles), so the pixels still decide.
 bool TileChanged(int tileX, int tileY) {
-    if (FrameChanges.Known) return (FrameChanges.Rows[tileY] >> tileX) & 1;
+    if (FrameChanges.Known && !((FrameChanges.Rows[tileY] >> tileX) & 1)) return false;
     for (int y = tileY * TileSide; y < (tileY + 1) * TileSide; ++y) {
         int at = y * ScaleFrameWidth + tileX * TileSide;
         if (std::memcmp(&Present.Frame[at], &ShownFrame.Pixels[at], TileSide * 4) != 0) return true;
@@ -253,7 +254,6 @@ int ChangedRects() {
             int start = tileX;
             while (tileX + 1 < TilesAcross && TileChanged(tileX + 1, tileY)) ++tileX;
             SDL_Rect box = ChangedBox(start, tileX + 1, tileY);
-            if (box.w <= 0) continue;  // marked, but no pixel differs
             bool joined = false;
             for (int k = 0; k < count && !joined; ++k) {
                 SDL_Rect& above = ShownFrame.Changed[k];
