@@ -130,7 +130,7 @@ uint32_t joyGetPosEx(uint32_t id, JOYINFOEX* info);
 
 // --- MIDI output --------------------------------------------------------------------
 
-uint32_t midiOutOpen(uint32_t* handle, uint32_t deviceId, uintptr_t callback, uintptr_t instance,
-                     uint32_t flags);
+uint32_t midiOutOpen(uint32_t* handle, uint32_t deviceId, uintptr_t callback,
+                     uintptr_t instance, uint32_t flags);
 uint32_t midiOutShortMsg(uint32_t handle, uint32_t message);
 uint32_t midiOutClose(uint32_t handle);
