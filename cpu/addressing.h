@@ -36,7 +36,7 @@ CPU_INLINE int32_t Cpu_ReadWordHighFirst(int32_t address) {
 // as Bus_Read and Cpu_ReadWordHighFirst read them.
 CPU_INLINE uint8_t Cpu_ReadCode(int32_t address) {
     uint32_t a = static_cast<uint32_t>(address);
-    if (a - 0x8000u < 0x8000u) return Bus_ReadProgram(a);
+    if (a - 0x8000u < 0x8000u) return (&Bus.PrgWindow[0][0])[a - 0x8000u];
     return Bus_Read(address);
 }
 CPU_INLINE int32_t Cpu_ReadCodeWord(int32_t address) {
@@ -57,25 +57,25 @@ inline constexpr std::array<uint8_t, 256> Cpu_NZFlags = [] {
     return flags;
 }();
 
-CPU_INLINE void Cpu_SetNZ(uint8_t value) {
-    Cpu.RegP = static_cast<uint8_t>((Cpu.RegP & ~(FlagN | FlagZ)) | Cpu_NZFlags[value]);
+CPU_INLINE void Cpu_SetNZ(CpuState& cpu, uint8_t value) {
+    cpu.RegP = static_cast<uint8_t>((cpu.RegP & ~(FlagN | FlagZ)) | Cpu_NZFlags[value]);
 }
 
 // The stack lives in page $0100 and wraps within it.
-CPU_INLINE void Cpu_Push(uint8_t value) {
-    Bus.WorkRam[0x100 + Cpu.RegS] = value;
-    Cpu.RegS = static_cast<uint8_t>(Cpu.RegS - 1);
+CPU_INLINE void Cpu_Push(CpuState& cpu, uint8_t value) {
+    Bus.WorkRam[0x100 + cpu.RegS] = value;
+    cpu.RegS = static_cast<uint8_t>(cpu.RegS - 1);
 }
-CPU_INLINE uint8_t Cpu_Pull() {
-    Cpu.RegS = static_cast<uint8_t>(Cpu.RegS + 1);
-    return Bus.WorkRam[0x100 + Cpu.RegS];
+CPU_INLINE uint8_t Cpu_Pull(CpuState& cpu) {
+    cpu.RegS = static_cast<uint8_t>(cpu.RegS + 1);
+    return Bus.WorkRam[0x100 + cpu.RegS];
 }
 
 // Pushes the high then the low byte of RegPC; above $FFFF the high byte is
 // still taken modulo 256.
-CPU_INLINE void Cpu_PushPC() {
-    Cpu_Push(static_cast<uint8_t>((Cpu.RegPC >> 8) & 0xFF));
-    Cpu_Push(static_cast<uint8_t>(Cpu.RegPC & 0xFF));
+CPU_INLINE void Cpu_PushPC(CpuState& cpu) {
+    Cpu_Push(cpu, static_cast<uint8_t>((cpu.RegPC >> 8) & 0xFF));
+    Cpu_Push(cpu, static_cast<uint8_t>(cpu.RegPC & 0xFF));
 }
 
 // One extra cycle when an indexed read crosses a page. Only the read-only
@@ -88,14 +88,16 @@ CPU_INLINE void Cpu_ChargePageCross(uint8_t baseCycles, int32_t base, int32_t in
     }
 }
 
-// The addressing step for `mode`; `baseCycles` is the opcode's table count,
-// which decides whether a page crossing costs a cycle.
-CPU_INLINE void Cpu_ResolveMode(uint8_t mode, uint8_t baseCycles) {
-    int32_t pc = Cpu.RegPC;
+// The addressing step for `mode`, which returns the effective address;
+// `baseCycles` is the opcode's table count, which decides whether a page
+// crossing costs a cycle.
+CPU_INLINE int32_t Cpu_ResolveMode(CpuState& cpu, uint8_t mode, uint8_t baseCycles) {
+    int32_t pc = cpu.RegPC;
+    int32_t address = 0;
     switch (mode) {
         case ModeAbs:
-            Cpu.EffAddr = Cpu_ReadCodeWord(pc);
-            Cpu.RegPC = pc + 2;
+            address = Cpu_ReadCodeWord(pc);
+            cpu.RegPC = pc + 2;
             break;
         case ModeAbsX: {
             // The one absolute form that fetches its low byte first.
@@ -107,99 +109,100 @@ CPU_INLINE void Cpu_ResolveMode(uint8_t mode, uint8_t baseCycles) {
                 int32_t high = Bus_Read(pc + 1);
                 base = high * 256 + low;
             }
-            Cpu.RegPC = pc + 2;
-            Cpu_ChargePageCross(baseCycles, base, Cpu.RegX, 4);
-            Cpu.EffAddr = base + Cpu.RegX;
+            cpu.RegPC = pc + 2;
+            Cpu_ChargePageCross(baseCycles, base, cpu.RegX, 4);
+            address = base + cpu.RegX;
             break;
         }
         case ModeAbsY: {
             int32_t base = Cpu_ReadCodeWord(pc);
-            Cpu.RegPC = pc + 2;
-            Cpu_ChargePageCross(baseCycles, base, Cpu.RegY, 4);
-            Cpu.EffAddr = base + Cpu.RegY;
+            cpu.RegPC = pc + 2;
+            Cpu_ChargePageCross(baseCycles, base, cpu.RegY, 4);
+            address = base + cpu.RegY;
             break;
         }
         case ModeImm:
-            Cpu.EffAddr = pc;
-            Cpu.RegPC = pc + 1;
+            address = pc;
+            cpu.RegPC = pc + 1;
             break;
         case ModeImplied: break;
         case ModeAbsXInd: {
-            int32_t pointer = Cpu_ReadCodeWord(pc) + Cpu.RegX;
-            Cpu.RegPC = pc + 2;
-            Cpu.EffAddr = Cpu_ReadWordHighFirst(pointer);
+            int32_t pointer = Cpu_ReadCodeWord(pc) + cpu.RegX;
+            cpu.RegPC = pc + 2;
+            address = Cpu_ReadWordHighFirst(pointer);
             break;
         }
         case ModeInd:
             // A pointer at $xxFF takes its high byte from the next page.
-            Cpu.IndirectPointer = Cpu_ReadCodeWord(pc);
-            Cpu.EffAddr = Cpu_ReadWordHighFirst(Cpu.IndirectPointer);
-            Cpu.RegPC = pc + 2;
+            cpu.IndirectPointer = Cpu_ReadCodeWord(pc);
+            address = Cpu_ReadWordHighFirst(cpu.IndirectPointer);
+            cpu.RegPC = pc + 2;
             break;
         case ModeZpXInd: {
             // The pointer wraps in the zero page, but its second byte at $FF
             // comes from $0100.
-            int32_t p = (Cpu_ReadCode(pc) + Cpu.RegX) & 0xFF;
-            Cpu.RegPC = pc + 1;
-            Cpu.EffAddr = Cpu_ReadWordHighFirst(p);
+            int32_t p = (Cpu_ReadCode(pc) + cpu.RegX) & 0xFF;
+            cpu.RegPC = pc + 1;
+            address = Cpu_ReadWordHighFirst(p);
             break;
         }
         case ModeZpIndY: {
             int32_t p = Cpu_ReadCode(pc);
-            Cpu.RegPC = pc + 1;
+            cpu.RegPC = pc + 1;
             int32_t base = Cpu_ReadWordHighFirst(p);
-            Cpu_ChargePageCross(baseCycles, base, Cpu.RegY, 5);
-            Cpu.EffAddr = base + Cpu.RegY;
+            Cpu_ChargePageCross(baseCycles, base, cpu.RegY, 5);
+            address = base + cpu.RegY;
             break;
         }
         case ModeZpInd: {
             int32_t p = Cpu_ReadCode(pc);
-            Cpu.RegPC = pc + 1;
-            Cpu.EffAddr = Cpu_ReadWordHighFirst(p);
+            cpu.RegPC = pc + 1;
+            address = Cpu_ReadWordHighFirst(p);
             break;
         }
         case ModeRel:
-            Cpu.EffAddr = static_cast<int8_t>(Cpu_ReadCode(pc));
-            Cpu.RegPC = pc + 1;
+            address = static_cast<int8_t>(Cpu_ReadCode(pc));
+            cpu.RegPC = pc + 1;
             break;
         case ModeZp:
-            Cpu.EffAddr = Cpu_ReadCode(pc);
-            Cpu.RegPC = pc + 1;
+            address = Cpu_ReadCode(pc);
+            cpu.RegPC = pc + 1;
             break;
         case ModeZpX:
-            Cpu.EffAddr = (Cpu_ReadCode(pc) + Cpu.RegX) & 0xFF;
-            Cpu.RegPC = pc + 1;
+            address = (Cpu_ReadCode(pc) + cpu.RegX) & 0xFF;
+            cpu.RegPC = pc + 1;
             break;
         case ModeZpY:
             // Not wrapped: $F0,Y with Y = $20 is $0110.
-            Cpu.EffAddr = Cpu_ReadCode(pc) + Cpu.RegY;
-            Cpu.RegPC = pc + 1;
+            address = Cpu_ReadCode(pc) + cpu.RegY;
+            cpu.RegPC = pc + 1;
             break;
         default: break;
     }
+    return address;
 }
 
 // The addressing step of the instruction running: reads the operand bytes at
-// RegPC, moves RegPC past them and sets EffAddr. With Opcode >= 0 (the
+// RegPC, moves RegPC past them and returns the effective address. With Opcode >= 0 (the
 // dispatch, one instance per opcode) mode and base count are constants and the
 // step compiles down to that one mode; with Opcode = -1 (Cpu_Execute) they
 // come from the tables for Cpu.Opcode.
 template <int Opcode>
-CPU_INLINE void Cpu_ResolveAddress() {
+CPU_INLINE int32_t Cpu_ResolveAddress(CpuState& cpu) {
     if constexpr (Opcode < 0) {
-        Cpu_ResolveMode(Ops.OpMode[Cpu.Opcode], Ops.OpCycles[Cpu.Opcode]);
+        return Cpu_ResolveMode(cpu, Ops.OpMode[cpu.Opcode], Ops.OpCycles[cpu.Opcode]);
     } else {
-        Cpu_ResolveMode(opcode_grid::ModeGrid[Opcode], opcode_grid::CycleGrid[Opcode]);
+        return Cpu_ResolveMode(cpu, opcode_grid::ModeGrid[Opcode], opcode_grid::CycleGrid[Opcode]);
     }
 }
 
-// The operand of a reading operation: resolve, then one read at EffAddr.
+// The operand of a reading operation: resolve, then one read at the address.
 template <int Opcode>
-CPU_INLINE uint8_t Cpu_ReadOperand() {
-    Cpu_ResolveAddress<Opcode>();
+CPU_INLINE uint8_t Cpu_ReadOperand(CpuState& cpu) {
+    int32_t address = Cpu_ResolveAddress<Opcode>(cpu);
     if constexpr (Opcode >= 0 && opcode_grid::ModeGrid[Opcode] == ModeImm) {
-        return Cpu_ReadCode(Cpu.EffAddr);
+        return Cpu_ReadCode(address);
     } else {
-        return Bus_Read(Cpu.EffAddr);
+        return Bus_Read(address);
     }
 }

@@ -17,76 +17,76 @@
 #include "cpu/operations.h"
 
 template <int Opcode = -1>
-CPU_INLINE void Cpu_RunOperation(uint8_t operation) {
+CPU_INLINE void Cpu_RunOperation(CpuState& cpu, uint8_t operation) {
     switch (operation) {
-        case OpJMP: Cpu_OpJmp<Opcode>(); break;
-        case OpLDA: Cpu_OpLda<Opcode>(); break;
-        case OpLDX: Cpu_OpLdx<Opcode>(); break;
-        case OpLDY: Cpu_OpLdy<Opcode>(); break;
-        case OpSTA: Cpu_OpSta<Opcode>(); break;
-        case OpSTX: Cpu_OpStx<Opcode>(); break;
-        case OpSTY: Cpu_OpSty<Opcode>(); break;
-        case OpORA: Cpu_OpOra<Opcode>(); break;
+        case OpJMP: Cpu_OpJmp<Opcode>(cpu); break;
+        case OpLDA: Cpu_OpLda<Opcode>(cpu); break;
+        case OpLDX: Cpu_OpLdx<Opcode>(cpu); break;
+        case OpLDY: Cpu_OpLdy<Opcode>(cpu); break;
+        case OpSTA: Cpu_OpSta<Opcode>(cpu); break;
+        case OpSTX: Cpu_OpStx<Opcode>(cpu); break;
+        case OpSTY: Cpu_OpSty<Opcode>(cpu); break;
+        case OpORA: Cpu_OpOra<Opcode>(cpu); break;
         case OpNOP: break;  // consumes only its opcode byte, whatever its mode
-        case OpCLC: Cpu_ClearFlag(FlagC); break;
-        case OpCLD: Cpu_ClearFlag(FlagD); break;
-        case OpCLI: Cpu_ClearFlag(FlagI); break;
-        case OpCLV: Cpu_ClearFlag(FlagV); break;
-        case OpSEC: Cpu_SetFlag(FlagC); break;
-        case OpSED: Cpu_SetFlag(FlagD); break;
-        case OpSEI: Cpu_SetFlag(FlagI); break;
+        case OpCLC: Cpu_ClearFlag(cpu, FlagC); break;
+        case OpCLD: Cpu_ClearFlag(cpu, FlagD); break;
+        case OpCLI: Cpu_ClearFlag(cpu, FlagI); break;
+        case OpCLV: Cpu_ClearFlag(cpu, FlagV); break;
+        case OpSEC: Cpu_SetFlag(cpu, FlagC); break;
+        case OpSED: Cpu_SetFlag(cpu, FlagD); break;
+        case OpSEI: Cpu_SetFlag(cpu, FlagI); break;
 
-        case OpADC: Cpu_OpAdc<Opcode>(); break;
-        case OpAND: Cpu_OpAnd<Opcode>(); break;
-        case OpASL: Cpu_OpAsl<Opcode>(); break;
-        case OpASLA: Cpu_OpAslA(); break;
-        case OpBCC: Cpu_OpBcc<Opcode>(); break;
-        case OpBCS: Cpu_OpBcs<Opcode>(); break;
-        case OpBEQ: Cpu_OpBeq<Opcode>(); break;
-        case OpBIT: Cpu_OpBit<Opcode>(); break;
-        case OpBMI: Cpu_OpBmi<Opcode>(); break;
-        case OpBNE: Cpu_OpBne<Opcode>(); break;
-        case OpBPL: Cpu_OpBpl<Opcode>(); break;
-        case OpBRK: Cpu_OpBrk(); break;
-        case OpBVC: Cpu_OpBvc<Opcode>(); break;
-        case OpBVS: Cpu_OpBvs<Opcode>(); break;
-        case OpCMP: Cpu_OpCmp<Opcode>(); break;
-        case OpCPX: Cpu_OpCpx<Opcode>(); break;
-        case OpCPY: Cpu_OpCpy<Opcode>(); break;
-        case OpDEC: Cpu_OpDec<Opcode>(); break;
-        case OpDECA: Cpu_OpDecA(); break;
-        case OpDEX: Cpu_OpDex(); break;
-        case OpDEY: Cpu_OpDey(); break;
-        case OpEOR: Cpu_OpEor<Opcode>(); break;
-        case OpINC: Cpu_OpInc<Opcode>(); break;
-        case OpINX: Cpu_OpInx(); break;
-        case OpINY: Cpu_OpIny(); break;
-        case OpJSR: Cpu_OpJsr<Opcode>(); break;
-        case OpLSR: Cpu_OpLsr<Opcode>(); break;
-        case OpLSRA: Cpu_OpLsrA(); break;
-        case OpPHA: Cpu_Push(Cpu.RegA); break;
-        case OpPHP: Cpu_Push(Cpu.RegP); break;  // RegP as it is, B included
-        case OpPLA: Cpu_OpPla(); break;
-        case OpPLP: Cpu_OpPlp(); break;
-        case OpROL: Cpu_OpRol<Opcode>(); break;
-        case OpROLA: Cpu_OpRolA(); break;
-        case OpROR: Cpu_OpRor<Opcode>(); break;
-        case OpRORA: Cpu_OpRorA(); break;
-        case OpRTI: Cpu_OpRti(); break;
-        case OpRTS: Cpu_OpRts(); break;
-        case OpSBC: Cpu_OpSbc<Opcode>(); break;
-        case OpTAX: Cpu_Transfer(Cpu.RegX, Cpu.RegA); break;
-        case OpTAY: Cpu_Transfer(Cpu.RegY, Cpu.RegA); break;
-        case OpTSX: Cpu_Transfer(Cpu.RegX, Cpu.RegS); break;
-        case OpTXA: Cpu_Transfer(Cpu.RegA, Cpu.RegX); break;
-        case OpTXS: Cpu.RegS = Cpu.RegX; break;
-        case OpTYA: Cpu_Transfer(Cpu.RegA, Cpu.RegY); break;
-        case OpBRA: Cpu_OpBra<Opcode>(); break;
-        case OpINCA: Cpu_OpIncA(); break;
-        case OpPHX: Cpu_Push(Cpu.RegX); break;
-        case OpPLX: Cpu_OpPlx(); break;
-        case OpPHY: Cpu_Push(Cpu.RegY); break;
-        case OpPLY: Cpu_OpPly(); break;
+        case OpADC: Cpu_OpAdc<Opcode>(cpu); break;
+        case OpAND: Cpu_OpAnd<Opcode>(cpu); break;
+        case OpASL: Cpu_OpAsl<Opcode>(cpu); break;
+        case OpASLA: Cpu_OpAslA(cpu); break;
+        case OpBCC: Cpu_OpBcc<Opcode>(cpu); break;
+        case OpBCS: Cpu_OpBcs<Opcode>(cpu); break;
+        case OpBEQ: Cpu_OpBeq<Opcode>(cpu); break;
+        case OpBIT: Cpu_OpBit<Opcode>(cpu); break;
+        case OpBMI: Cpu_OpBmi<Opcode>(cpu); break;
+        case OpBNE: Cpu_OpBne<Opcode>(cpu); break;
+        case OpBPL: Cpu_OpBpl<Opcode>(cpu); break;
+        case OpBRK: Cpu_OpBrk(cpu); break;
+        case OpBVC: Cpu_OpBvc<Opcode>(cpu); break;
+        case OpBVS: Cpu_OpBvs<Opcode>(cpu); break;
+        case OpCMP: Cpu_OpCmp<Opcode>(cpu); break;
+        case OpCPX: Cpu_OpCpx<Opcode>(cpu); break;
+        case OpCPY: Cpu_OpCpy<Opcode>(cpu); break;
+        case OpDEC: Cpu_OpDec<Opcode>(cpu); break;
+        case OpDECA: Cpu_OpDecA(cpu); break;
+        case OpDEX: Cpu_OpDex(cpu); break;
+        case OpDEY: Cpu_OpDey(cpu); break;
+        case OpEOR: Cpu_OpEor<Opcode>(cpu); break;
+        case OpINC: Cpu_OpInc<Opcode>(cpu); break;
+        case OpINX: Cpu_OpInx(cpu); break;
+        case OpINY: Cpu_OpIny(cpu); break;
+        case OpJSR: Cpu_OpJsr<Opcode>(cpu); break;
+        case OpLSR: Cpu_OpLsr<Opcode>(cpu); break;
+        case OpLSRA: Cpu_OpLsrA(cpu); break;
+        case OpPHA: Cpu_Push(cpu, cpu.RegA); break;
+        case OpPHP: Cpu_Push(cpu, cpu.RegP); break;  // RegP as it is, B included
+        case OpPLA: Cpu_OpPla(cpu); break;
+        case OpPLP: Cpu_OpPlp(cpu); break;
+        case OpROL: Cpu_OpRol<Opcode>(cpu); break;
+        case OpROLA: Cpu_OpRolA(cpu); break;
+        case OpROR: Cpu_OpRor<Opcode>(cpu); break;
+        case OpRORA: Cpu_OpRorA(cpu); break;
+        case OpRTI: Cpu_OpRti(cpu); break;
+        case OpRTS: Cpu_OpRts(cpu); break;
+        case OpSBC: Cpu_OpSbc<Opcode>(cpu); break;
+        case OpTAX: Cpu_Transfer(cpu, cpu.RegX, cpu.RegA); break;
+        case OpTAY: Cpu_Transfer(cpu, cpu.RegY, cpu.RegA); break;
+        case OpTSX: Cpu_Transfer(cpu, cpu.RegX, cpu.RegS); break;
+        case OpTXA: Cpu_Transfer(cpu, cpu.RegA, cpu.RegX); break;
+        case OpTXS: cpu.RegS = cpu.RegX; break;
+        case OpTYA: Cpu_Transfer(cpu, cpu.RegA, cpu.RegY); break;
+        case OpBRA: Cpu_OpBra<Opcode>(cpu); break;
+        case OpINCA: Cpu_OpIncA(cpu); break;
+        case OpPHX: Cpu_Push(cpu, cpu.RegX); break;
+        case OpPLX: Cpu_OpPlx(cpu); break;
+        case OpPHY: Cpu_Push(cpu, cpu.RegY); break;
+        case OpPLY: Cpu_OpPly(cpu); break;
         default: break;
     }
 }
@@ -98,26 +98,29 @@ CPU_INLINE void Cpu_RunOperation(uint8_t operation) {
 // run scanline events. The machine loop's fetch leaves the base count to be
 // charged here, where it is a constant (the grid that fills OpCycles).
 template <int Opcode, bool InLoop>
-CPU_INLINE bool Cpu_RunOpcode() {
+CPU_INLINE bool Cpu_RunOpcode(CpuState& cpu) {
     constexpr uint8_t operation = opcode_grid::OperationGrid[Opcode];
     if constexpr (InLoop) Machine.CycleCount += opcode_grid::CycleGrid[Opcode];
     if constexpr (InLoop && opcode_grid::ModeGrid[Opcode] == ModeRel && operation != OpNOP) {
-        int32_t branchAt = Cpu.RegPC - 1;
-        Cpu_RunOperation<Opcode>(operation);
-        if (Cpu.RegPC <= branchAt && Cpu.RegPC >= branchAt - IdleLoopMaxBytes &&
+        int32_t branchAt = cpu.RegPC - 1;
+        Cpu_RunOperation<Opcode>(cpu, operation);
+        if (cpu.RegPC <= branchAt && cpu.RegPC >= branchAt - IdleLoopMaxBytes &&
             Machine_NotIdleLoop[branchAt & (IdleLoopCacheSize - 1)] != branchAt + 1) {
+            // The fast-forward works on Cpu.
+            if (&cpu != &Cpu) Cpu = cpu;
             Machine_FastForwardIdleLoop(branchAt);
+            if (&cpu != &Cpu) cpu = Cpu;
             return false;
         }
     } else {
-        Cpu_RunOperation<Opcode>(operation);
+        Cpu_RunOperation<Opcode>(cpu, operation);
     }
     return true;
 }
 
 #define QUORIX_CPU_CASE(n) \
     case n:                \
-        return Cpu_RunOpcode<n, InLoop>();
+        return Cpu_RunOpcode<n, InLoop>(cpu);
 #define QUORIX_CPU_CASES4(n) \
     QUORIX_CPU_CASE(n) QUORIX_CPU_CASE(n + 1) QUORIX_CPU_CASE(n + 2) QUORIX_CPU_CASE(n + 3)
 #define QUORIX_CPU_CASES16(n) \
@@ -126,13 +129,14 @@ CPU_INLINE bool Cpu_RunOpcode() {
     QUORIX_CPU_CASES16(n)     \
     QUORIX_CPU_CASES16(n + 16) QUORIX_CPU_CASES16(n + 32) QUORIX_CPU_CASES16(n + 48)
 
-// Runs the operation of an opcode already fetched into Cpu.Opcode. The
+// Runs the operation of an opcode already fetched into Cpu.Opcode on `cpu`
+// (Cpu itself, or the machine loop's copy of it). The
 // machine loop passes InLoop = true, which charges the opcode's base count
 // and lets idle loops be fast-forwarded; everywhere else the caller has
 // charged it and an instruction is exactly one instruction. False when the
 // fast-forward ran.
 template <bool InLoop = false>
-CPU_INLINE bool Cpu_Dispatch(uint8_t op) {
+CPU_INLINE bool Cpu_Dispatch(CpuState& cpu, uint8_t op) {
     switch (op) {
         QUORIX_CPU_CASES64(0x00)
         QUORIX_CPU_CASES64(0x40)
@@ -140,6 +144,11 @@ CPU_INLINE bool Cpu_Dispatch(uint8_t op) {
         QUORIX_CPU_CASES64(0xC0)
     }
     return true;
+}
+
+template <bool InLoop = false>
+CPU_INLINE bool Cpu_Dispatch(uint8_t op) {
+    return Cpu_Dispatch<InLoop>(Cpu, op);
 }
 
 #undef QUORIX_CPU_CASES64

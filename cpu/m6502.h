@@ -22,7 +22,6 @@ struct CpuState {
     uint8_t RegP;
     int32_t RegPC;  // never reduced modulo $10000
     uint8_t Opcode;
-    int32_t EffAddr;
     int32_t OperandByte;
     int32_t IndirectPointer;
 };

@@ -211,6 +211,15 @@ int32_t CounterIterations(uint8_t v, int32_t step) {
     return (v & 0x80) ? 0xFF - v : 0x7F - v;
 }
 
+// One instruction of a loop being fast-forwarded, as the machine loop runs it.
+__attribute__((noinline)) void StepLoopInstruction() {
+    uint8_t op = Bus_Read(Cpu.RegPC);
+    Cpu.RegPC += 1;
+    Cpu.Opcode = op;
+    Machine.CycleCount += Ops.OpCycles[op];
+    Cpu_Dispatch(op);
+}
+
 }  // namespace
 
 // The branch at branchAt has just jumped back to the loop's start. One
@@ -221,8 +230,12 @@ int32_t CounterIterations(uint8_t v, int32_t step) {
 // that ends the scanline; the machine is put in the state after that
 // iteration's instruction that ends it, and the scanline's events run. When
 // they changed nothing the loop reads (no NMI, the same status and operands),
-// this goes on into the next scanline; the frame end is left to the machine
-// loop. It stops before the counter's N or Z would change.
+// this goes on into the next scanline; when they changed what it reads, the
+// rest of that iteration is run and it starts over with the next. An
+// iteration that changed what it found (the first read of $2002 in the
+// vertical blank clears its bit) is followed by one more before the machine
+// loop takes over. The frame end is left to the machine loop. It stops before
+// the counter's N or Z would change.
 void Machine_FastForwardIdleLoop(int32_t branchAt) {
     if (!Machine_IdleFastForward || Cpu_TraceHook) return;
     if (Machine.CycleCount > Machine.CycleBudget) return;  // the branch ends the scanline
@@ -232,81 +245,96 @@ void Machine_FastForwardIdleLoop(int32_t branchAt) {
         Machine_NotIdleLoop[branchAt & (IdleLoopCacheSize - 1)] = branchAt + 1;
         return;
     }
-    const CpuState before = Cpu;
-    const uint8_t status = Ppu.PpuStatus;
-    const uint8_t latch = Ppu.PpuLatch;
-    const bool firstWrite = Ppu.FirstWrite;
-    const int32_t startCycles = Machine.CycleCount;
-    CpuState after[IdleLoopMaxInstructions];  // after each instruction
-    int32_t cost[IdleLoopMaxInstructions];
-    for (int i = 0; i < loop.Count; ++i) {
-        if (Cpu.RegPC != loop.Pc[i]) return;  // a way out was taken
-        int32_t cycles = Machine.CycleCount;
-        uint8_t op = Bus_Read(Cpu.RegPC);
-        Cpu.RegPC += 1;
-        Cpu.Opcode = op;
-        Machine.CycleCount += Ops.OpCycles[op];
-        Cpu_Execute(Ops.OpOperation[op]);
-        if (Machine.CycleCount > Machine.CycleBudget) return;
-        after[i] = Cpu;
-        cost[i] = Machine.CycleCount - cycles;
-    }
-    if (Cpu.RegPC != start || Ppu.PpuStatus != status || Ppu.FirstWrite != firstWrite) return;
-    if (Cpu.RegA != before.RegA || Cpu.RegS != before.RegS || Cpu.RegP != before.RegP) return;
-    int32_t identical = 0x7FFFFFFF;  // iterations still to come that do the same
-    uint8_t x = before.RegX, y = before.RegY;
-    if (loop.Counter) {
-        uint8_t& stepped = loop.Counter == &Cpu.RegX ? x : y;
-        stepped = static_cast<uint8_t>(stepped + loop.Step);
-        identical = CounterIterations(*loop.Counter, loop.Step);
-    }
-    if (Cpu.RegX != x || Cpu.RegY != y) return;
-    const int32_t period = Machine.CycleCount - startCycles;
-    if (period <= 0) return;
-    uint8_t operands[IdleLoopMaxInstructions];
-    for (int k = 0; k < loop.OperandCount; ++k) operands[k] = Bus_Read(loop.Operand[k]);
-
-    // The counter after `done` more iterations, from its value in `state`.
-    const CpuState atStart = Cpu;
-    auto place = [&](const CpuState& state, int32_t done) {
-        Cpu = state;
-        if (loop.Counter) *loop.Counter = static_cast<uint8_t>(*loop.Counter + done * loop.Step);
-    };
-    int32_t done = 0;
-    for (;;) {
-        int32_t fit = (Machine.CycleBudget - Machine.CycleCount) / period;
-        int32_t whole = fit < identical - done ? fit : identical - done;
-        Machine.CycleCount += whole * period;
-        done += whole;
-        if (done >= identical) {
-            place(atStart, done);
+    for (int32_t tries = 0;;) {
+        const CpuState before = Cpu;
+        const uint8_t status = Ppu.PpuStatus;
+        const uint8_t latch = Ppu.PpuLatch;
+        const bool firstWrite = Ppu.FirstWrite;
+        const int32_t startCycles = Machine.CycleCount;
+        CpuState after[IdleLoopMaxInstructions];  // after each instruction
+        int32_t cost[IdleLoopMaxInstructions];
+        for (int i = 0; i < loop.Count; ++i) {
+            if (Cpu.RegPC != loop.Pc[i]) return;  // a way out was taken
+            int32_t cycles = Machine.CycleCount;
+            StepLoopInstruction();
+            if (Machine.CycleCount > Machine.CycleBudget) return;
+            after[i] = Cpu;
+            cost[i] = Machine.CycleCount - cycles;
+        }
+        if (Cpu.RegPC != start) return;
+        int32_t identical = 0x7FFFFFFF;  // iterations still to come that do the same
+        uint8_t x = before.RegX, y = before.RegY;
+        if (loop.Counter) {
+            uint8_t& stepped = loop.Counter == &Cpu.RegX ? x : y;
+            stepped = static_cast<uint8_t>(stepped + loop.Step);
+            identical = CounterIterations(*loop.Counter, loop.Step);
+        }
+        const int32_t period = Machine.CycleCount - startCycles;
+        if (Ppu.PpuStatus != status || Ppu.FirstWrite != firstWrite || Cpu.RegA != before.RegA ||
+            Cpu.RegS != before.RegS || Cpu.RegP != before.RegP || Cpu.RegX != x || Cpu.RegY != y ||
+            period <= 0) {
+            if (++tries < 2) continue;
             return;
         }
-        // The next iteration ends the scanline at instruction j.
-        int32_t j = 0;
-        int32_t cycles = Machine.CycleCount + cost[0];
-        while (cycles <= Machine.CycleBudget) cycles += cost[++j];
-        place(after[j], done + 1);
-        Machine.CycleCount = cycles;
-        if (Machine.CurrentScanline == LastScanline) return;
-        const CpuState placed = Cpu;
-        Machine_ScanlineEvents(Machine.CurrentScanline);
-        Machine.CycleCount -= Machine.CycleBudget;
-        Machine.CycleBudget = ScanlineCycles;
-        if (!Shell.EmulationRunning || !Machine_IdleFastForward || Cpu_TraceHook) return;
-        if (Cpu.RegPC != placed.RegPC || Cpu.RegS != placed.RegS || Cpu.RegP != placed.RegP) return;
-        if (loop.ReadsPicturePorts &&
-            (Ppu.PpuStatus != status || Ppu.PpuLatch != latch || Ppu.FirstWrite != firstWrite))
-            return;
-        for (int k = 0; k < loop.OperandCount; ++k)
-            if (Bus_Read(loop.Operand[k]) != operands[k]) return;
-        // The rest of that iteration.
-        int32_t rest = 0;
-        for (int k = j + 1; k < loop.Count; ++k) rest += cost[k];
-        if (Machine.CycleCount + rest > Machine.CycleBudget) return;
-        Machine.CycleCount += rest;
-        done += 1;
-        place(atStart, done);
+        tries = 0;
+        uint8_t operands[IdleLoopMaxInstructions];
+        for (int k = 0; k < loop.OperandCount; ++k) operands[k] = Bus_Read(loop.Operand[k]);
+
+        // The counter after `done` more iterations, from its value in `state`.
+        const CpuState atStart = Cpu;
+        auto place = [&](const CpuState& state, int32_t done) {
+            Cpu = state;
+            if (loop.Counter)
+                *loop.Counter = static_cast<uint8_t>(*loop.Counter + done * loop.Step);
+        };
+        int32_t done = 0;
+        for (;;) {
+            int32_t fit = (Machine.CycleBudget - Machine.CycleCount) / period;
+            int32_t whole = fit < identical - done ? fit : identical - done;
+            Machine.CycleCount += whole * period;
+            done += whole;
+            if (done >= identical) {
+                place(atStart, done);
+                return;
+            }
+            // The next iteration ends the scanline at instruction j.
+            int32_t j = 0;
+            int32_t cycles = Machine.CycleCount + cost[0];
+            while (cycles <= Machine.CycleBudget) cycles += cost[++j];
+            place(after[j], done + 1);
+            Machine.CycleCount = cycles;
+            if (Machine.CurrentScanline == LastScanline) return;
+            const int32_t pc = Cpu.RegPC;
+            const uint8_t s = Cpu.RegS, p = Cpu.RegP;
+            Machine_ScanlineEvents(Machine.CurrentScanline);
+            Machine.CycleCount -= Machine.CycleBudget;
+            Machine.CycleBudget = ScanlineCycles;
+            if (!Shell.EmulationRunning || !Machine_IdleFastForward || Cpu_TraceHook) return;
+            if (Cpu.RegPC != pc || Cpu.RegS != s || Cpu.RegP != p) return;
+            bool same =
+                !loop.ReadsPicturePorts ||
+                (Ppu.PpuStatus == status && Ppu.PpuLatch == latch && Ppu.FirstWrite == firstWrite);
+            for (int k = 0; k < loop.OperandCount; ++k)
+                same = same && Bus_Read(loop.Operand[k]) == operands[k];
+            if (!same) {
+                // What it reads changed: the rest of the iteration runs, then
+                // the next is looked at afresh.
+                for (int k = j + 1; k < loop.Count; ++k) {
+                    if (Cpu.RegPC != loop.Pc[k]) return;
+                    StepLoopInstruction();
+                    if (Machine.CycleCount > Machine.CycleBudget) return;
+                }
+                if (Cpu.RegPC != start) return;
+                break;
+            }
+            // The rest of that iteration.
+            int32_t rest = 0;
+            for (int k = j + 1; k < loop.Count; ++k) rest += cost[k];
+            if (Machine.CycleCount + rest > Machine.CycleBudget) return;
+            Machine.CycleCount += rest;
+            done += 1;
+            place(atStart, done);
+        }
     }
 }
 
@@ -336,13 +364,14 @@ void Machine_StartClock() {
 
 namespace {
 
-// Fetch and dispatch, which charges OpCycles; false when the fast-forward
-// ran. Cpu.Opcode is left as it is: each case of the dispatch has its opcode
-// as a constant, and only the table-driven Cpu_Execute reads the field.
-CPU_INLINE bool RunInstruction() {
-    uint8_t op = Cpu_ReadCode(Cpu.RegPC);
-    Cpu.RegPC += 1;
-    return Cpu_Dispatch<true>(op);
+// Fetch and dispatch on `cpu`, which charges OpCycles; false when the
+// fast-forward ran. Cpu.Opcode is left as it is: each case of the dispatch has
+// its opcode as a constant, and only the table-driven Cpu_Execute reads the
+// field.
+CPU_INLINE bool RunInstruction(CpuState& cpu) {
+    uint8_t op = Cpu_ReadCode(cpu.RegPC);
+    cpu.RegPC += 1;
+    return Cpu_Dispatch<true>(cpu, op);
 }
 
 }  // namespace
@@ -354,12 +383,20 @@ void Machine_RunFrame() {
         // EmulationRunning: only a hook and scanline events can, the
         // fast-forward's among them. Without a hook, both need no look until
         // the scanline ends or the fast-forward has run.
-        const bool traced = Cpu_TraceHook != nullptr;
-        if (traced) Cpu_TraceHook();
-        // Only scanline events change the budget (the fast-forward's too,
-        // after which RunInstruction is false).
-        const int32_t budget = Machine.CycleBudget;
-        while (RunInstruction() && !traced && Machine.CycleCount <= budget) {
+        if (Cpu_TraceHook) {
+            Cpu_TraceHook();
+            RunInstruction(Cpu);
+        } else {
+            // Only scanline events change the budget (the fast-forward's too,
+            // after which RunInstruction is false). The registers are a local
+            // copy across the run, so that they stay in the host's registers:
+            // the ports never look at them, and the fast-forward is handed
+            // them in Cpu.
+            const int32_t budget = Machine.CycleBudget;
+            CpuState cpu = Cpu;
+            while (RunInstruction(cpu) && Machine.CycleCount <= budget) {
+            }
+            Cpu = cpu;
         }
         if (Machine.CycleCount > Machine.CycleBudget) {
             int32_t line = Machine.CurrentScanline;

@@ -7,7 +7,7 @@
 #include "cpu/m6502.h"
 
 void Cpu_Execute(uint8_t operation) {
-    Cpu_RunOperation(operation);
+    Cpu_RunOperation(Cpu, operation);
 }
 
 // Power-on state: I clear and S at $FF, unlike the stock part.
@@ -22,8 +22,8 @@ void Cpu_Reset() {
 
 // Taken whatever I holds; RegP is pushed as it is, B included.
 void Cpu_Nmi() {
-    Cpu_PushPC();
-    Cpu_Push(Cpu.RegP);
+    Cpu_PushPC(Cpu);
+    Cpu_Push(Cpu, Cpu.RegP);
     Cpu.RegP |= FlagI;
     Cpu.RegPC = Cpu_ReadWordHighFirst(0xFFFA);
     Machine.CycleCount += 7;

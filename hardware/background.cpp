@@ -30,10 +30,13 @@ constexpr int32_t BlockAttributeBytes = 8 * 4;  // one attribute row of all four
 //
 // A tile row is built from whole tiles once and kept while everything it was
 // built from stays the same: the tables shown, the pattern table, the coarse
-// scroll, the row's name and attribute bytes and its tiles' pattern bytes,
-// all of which every line checks before it uses the row.
+// scroll, the row's name and attribute bytes and its tiles' pattern bytes.
+// Every line checks the tables, the pattern table and the scroll before it
+// uses the row, and the bytes when the row has not been compared since line 0
+// or the last write to video memory.
 struct TileRow {
     bool Built;
+    bool Compared;  // its bytes, since line 0 or the last video-memory write
     int32_t SlotA, SlotB;
     int32_t PatternBase;
     int32_t Coarse;
@@ -81,6 +84,7 @@ bool SamePatterns(const TileRow& r) {
 void BuildTileRow(TileRow& r, int32_t row, int32_t slotA, int32_t slotB, int32_t patternBase,
                   int32_t coarse, const uint8_t* names, const uint8_t* attributes) {
     r.Built = true;
+    r.Compared = true;
     r.SlotA = slotA;
     r.SlotB = slotB;
     r.PatternBase = patternBase;
@@ -116,14 +120,17 @@ void BuildTileRow(TileRow& r, int32_t row, int32_t slotA, int32_t slotB, int32_t
 // Tile row t of the strip as it stands now.
 const TileRow& CurrentTileRow(int32_t t, int32_t slotA, int32_t slotB, int32_t patternBase,
                               int32_t coarse) {
+    TileRow& r = TileRows[t];
+    bool same = r.Built && r.SlotA == slotA && r.SlotB == slotB && r.PatternBase == patternBase &&
+                r.Coarse == coarse;
+    if (same && r.Compared) return r;
     int32_t row = t % 30;
     const uint8_t* names = &Ppu.NameTableRam[row * RowNameBytes];
     const uint8_t* attributes = &Ppu.NameTableRam[(960 + (row >> 2) * 8) * 4];
-    TileRow& r = TileRows[t];
-    if (!r.Built || r.SlotA != slotA || r.SlotB != slotB || r.PatternBase != patternBase ||
-        r.Coarse != coarse || !SameBytes(r.Names, names, RowNameBytes) ||
+    if (!same || !SameBytes(r.Names, names, RowNameBytes) ||
         !SameBytes(r.Attributes, attributes, BlockAttributeBytes) || !SamePatterns(r))
         BuildTileRow(r, row, slotA, slotB, patternBase, coarse, names, attributes);
+    r.Compared = true;
     return r;
 }
 
@@ -160,21 +167,13 @@ void MergeLine(const uint8_t* in, int32_t line) {
 #endif
 }
 
-// Rows 0 to 239 to the backdrop, in plain vector stores: a string fill of
-// this size is counted byte by byte by instruction-counting profilers.
-void ClearFrame() {
+// Every row undrawn: a new frame. Each row is filled as it is drawn, not here.
+void StartFrame() {
 #if defined(__SSE2__)
-    const __m128i backdrop = _mm_set1_epi8(Backdrop);
-    static_assert(FramePixels % 128 == 0);
-    for (int32_t p = 0; p < FramePixels; p += 128) {
-        auto* to = reinterpret_cast<__m128i*>(Render.IndexFrame + p);
-        for (int32_t k = 0; k < 8; ++k) _mm_storeu_si128(to + k, backdrop);
-    }
     static_assert(FrameHeight % 16 == 0);
     for (int32_t y = 0; y < FrameHeight; y += 16)
         _mm_store_si128(reinterpret_cast<__m128i*>(Render.RowIsBackdrop + y), _mm_set1_epi8(1));
 #else
-    std::memset(Render.IndexFrame, Backdrop, FramePixels);
     std::memset(Render.RowIsBackdrop, true, FrameHeight);
 #endif
 }
@@ -192,10 +191,29 @@ void Ppu_BuildPatternDecode() {
         PlaneBits[b] = __builtin_bswap64(LoadWord(&PatternDecode[b * 2048]));
 }
 
+void Ppu_FillUndrawnRows() {
+    for (int32_t y = 0; y < FrameHeight; y += 16) {
+#if defined(__SSE2__)
+        __m128i undrawn =
+            _mm_load_si128(reinterpret_cast<const __m128i*>(Render.RowIsBackdrop + y));
+        if (_mm_movemask_epi8(undrawn) == 0 &&
+            _mm_movemask_epi8(_mm_cmpeq_epi8(undrawn, _mm_setzero_si128())) == 0xFFFF)
+            continue;
+#endif
+        for (int32_t k = y; k < y + 16; ++k)
+            if (Render.RowIsBackdrop[k])
+                std::memset(&Render.IndexFrame[k * FrameWidth], Backdrop, FrameWidth);
+    }
+}
+
 void Ppu_DrawScanline(int32_t line) {
     Ppu_SetMirroring();
     if (static_cast<uint32_t>(line) > LastVisibleLine) return;
-    if (line == 0) ClearFrame();
+    if (line == 0) StartFrame();
+    if (line == 0 || Render.VideoMemoryWritten) {
+        Render.VideoMemoryWritten = false;
+        for (TileRow& r : TileRows) r.Compared = false;
+    }
     if (line == LastVisibleLine) Ppu.PpuStatus |= StatusVBlank;
 
     // A mid-frame $2006 write leaves ScrollY relative to the line it was made

@@ -113,4 +113,5 @@ void Chr_CopyUnits(int32_t slot, int32_t unit, int32_t count) {
     std::memcpy(&Ppu.PpuMemory[slot * ChrUnitSize], &Cart.ChrImage[unit * ChrUnitSize],
                 count * ChrUnitSize);
     ++Cart.ChrCopyCount;
+    Ppu_VideoMemoryWritten();
 }

@@ -34,7 +34,7 @@ inline uint8_t Bus_ReadProgram(uint32_t address) {
 inline uint8_t Bus_Read(int32_t address) {
     uint32_t a = static_cast<uint32_t>(address);
     if (a < 0x2000u) return Bus.WorkRam[a & 0x7FF];
-    if (a - 0x8000u < 0x8000u) return Bus_ReadProgram(a);
+    if (a - 0x8000u < 0x8000u) return (&Bus.PrgWindow[0][0])[a - 0x8000u];
     return Bus_ReadPorts(address);
 }
 inline void Bus_Write(int32_t address, uint8_t value) {
@@ -95,12 +95,18 @@ inline void Ppu_SetMirroring() {
 struct RenderState {
     uint8_t IndexFrame[FramePixels + FrameWidth];  // one spare row, never drawn
     bool SpriteTaken[265];
-    // Rows nothing has drawn on since line 0 filled the frame with the
-    // backdrop: the background line is copied onto them, not merged.
+    // Rows nothing has drawn on since line 0: they count as backdrop (the
+    // background line is copied onto them, not merged, and the sprites fill
+    // them first), though they still hold the last frame's pixels until
+    // drawn; the presentation fills those still undrawn (Ppu_FillUndrawnRows).
     alignas(16) bool RowIsBackdrop[FrameHeight];
     // Set by every write to sprite memory through the ports or the DMA (and
     // by Ppu_SpriteMemoryWritten): the sprite rows look at the memory again.
     bool SpriteMemoryWritten = true;
+    // Set by every write to video memory through the data port and by the
+    // cartridge's pattern copies (and by Ppu_VideoMemoryWritten): the tile rows
+    // compare their bytes again. Line 0 compares them once a frame regardless.
+    bool VideoMemoryWritten = true;
 };
 extern RenderState Render;
 
@@ -108,6 +114,15 @@ extern RenderState Render;
 inline void Ppu_SpriteMemoryWritten() {
     Render.SpriteMemoryWritten = true;
 }
+
+// For code that writes Ppu.PpuMemory or Ppu.NameTableRam directly between two
+// lines of a frame.
+inline void Ppu_VideoMemoryWritten() {
+    Render.VideoMemoryWritten = true;
+}
+
+// Fills the rows not drawn since line 0 with the backdrop.
+void Ppu_FillUndrawnRows();
 
 // Built once at start-up: lo * 2048 + hi * 8 + k -> pixel value 0..3.
 extern uint8_t PatternDecode[256 * 256 * 8];

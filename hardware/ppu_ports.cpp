@@ -84,6 +84,7 @@ void WriteData(uint8_t value) {
         // $3F00 and $3F10 are one entry: the backdrop.
         if ((address & 0xFFEF) == 0x3F00) Ppu.PpuMemory[address ^ 0x10] = value;
     }
+    Render.VideoMemoryWritten = true;
     StepVramAddr();
     Ppu.FirstWrite = true;
 }

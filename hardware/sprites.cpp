@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int32_t RightmostSpriteX = 247;  // X of 248 or more is not drawn at all
+constexpr uint8_t Backdrop = 16;
 
 // Which sprites cover each row (bit n for sprite n), built from the sprite
 // memory and the sprite height it was seen with, and built again whenever
@@ -89,20 +90,16 @@ void ClearTaken(bool* taken) {
 #endif
 }
 
-}  // namespace
-
-void Ppu_DrawSprites(int32_t line) {
-    if (!(Ppu.PpuMask & MaskShowSprites)) return;
-    // No sprite starts above row 1, so row -1 (the call for scanline 0) is empty.
-    if (static_cast<uint32_t>(line) >= FrameHeight) return;
-
+// The sprites of onRow (not empty) on row `line`.
+__attribute__((noinline)) void DrawSpriteRow(int32_t line, uint64_t onRow) {
     int32_t height = (Ppu.PpuCtrl & CtrlTallSprites) ? 16 : 8;
     int32_t smallBase = (Ppu.PpuCtrl & CtrlSpritePatterns) ? 0x1000 : 0;
     int32_t leftmostX = (Ppu.PpuMask & MaskSpritesLeft) ? 0 : 8;
     uint8_t* row = &Render.IndexFrame[line * FrameWidth];
-    uint64_t onRow = SpritesOnRow(line, height == 16);
-    if (!onRow) return;
-    Render.RowIsBackdrop[line] = false;
+    if (Render.RowIsBackdrop[line]) {  // not drawn yet in this frame
+        Render.RowIsBackdrop[line] = false;
+        std::memset(row, Backdrop, FrameWidth);
+    }
     bool* taken = Render.SpriteTaken;
     ClearTaken(taken);
 
@@ -153,4 +150,14 @@ void Ppu_DrawSprites(int32_t line) {
         // Sprite 0 also raises the hit on its last row, over backdrop or not.
         if (n == 0 && line == top + height - 1) Ppu.PpuStatus |= StatusSpriteHit;
     }
+}
+
+}  // namespace
+
+void Ppu_DrawSprites(int32_t line) {
+    if (!(Ppu.PpuMask & MaskShowSprites)) return;
+    // No sprite starts above row 1, so row -1 (the call for scanline 0) is empty.
+    if (static_cast<uint32_t>(line) >= FrameHeight) return;
+    uint64_t onRow = SpritesOnRow(line, (Ppu.PpuCtrl & CtrlTallSprites) != 0);
+    if (onRow) DrawSpriteRow(line, onRow);
 }

@@ -31,6 +31,7 @@ void ConvertPlain(const uint8_t* in, const uint32_t* palette, uint32_t* out, uin
             std::memcpy(&before, shown + p, 4);
             if (now == before) continue;
             std::memcpy(shown + p, &now, 4);
+            FrameChanges.Rows[p >> 11] |= 1u << ((p & 255) >> 3);
         }
         out[p] = palette[in[p] & 31];
         out[p + 1] = palette[in[p + 1] & 31];
@@ -77,6 +78,7 @@ __attribute__((target("ssse3"))) void ConvertSsse3(const uint8_t* in, const uint
             auto* before = reinterpret_cast<__m128i*>(shown + p);
             if (_mm_movemask_epi8(_mm_cmpeq_epi8(raw, _mm_loadu_si128(before))) == 0xFFFF) continue;
             _mm_storeu_si128(before, raw);
+            FrameChanges.Rows[p >> 11] |= 3u << ((p & 255) >> 3);
         }
         __m128i index = _mm_and_si128(raw, indexBits);
         __m128i first = _mm_add_epi8(index, bias);
@@ -137,6 +139,7 @@ __attribute__((target("avx2"))) void ConvertAvx2(const uint8_t* in, const uint32
                 if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(raw, _mm256_loadu_si256(before))) == -1)
                     continue;
                 _mm256_storeu_si256(before, raw);
+                FrameChanges.Rows[p >> 11] |= 0xFu << ((p & 255) >> 3);
             }
             __m256i index = _mm256_and_si256(_mm256_permutevar8x32_epi32(raw, order), indexBits);
             __m256i first = _mm256_add_epi8(index, bias);
@@ -208,9 +211,15 @@ void CopyIndices(const uint8_t* from, uint8_t* to) {
 #endif
 }
 
+// Every tile, for a whole conversion.
+void MarkEveryTile() {
+    for (uint32_t& row : FrameChanges.Rows) row = 0xFFFFFFFFu;
+}
+
 }  // namespace
 
 void Video_ConvertFrame(PixelPath path) {
+    MarkEveryTile();
     ConvertPixels(path, nullptr);
     Video.ShownValid = false;
 }
@@ -221,6 +230,7 @@ void Video_ConvertChanges(PixelPath path) {
         ConvertPixels(path, Video.ShownIndices);
         return;
     }
+    MarkEveryTile();
     ConvertPixels(path, nullptr);
     CopyIndices(Render.IndexFrame, Video.ShownIndices);
     std::memcpy(Video.ShownPalette, Video.FramePalette, sizeof Video.ShownPalette);
@@ -249,12 +259,14 @@ void Video_SetPictureArea(int32_t width, int32_t height, const BITMAPINFOHEADER*
 }
 
 void Video_PresentFrame() {
+    Ppu_FillUndrawnRows();
     uint32_t* palette = Video.FramePalette;
     for (int32_t k = 0; k < 32; ++k)
         palette[k] = Video.ColourTable[Ppu.PpuMemory[PaletteAddress + k]];
     Video_ConvertChanges(Video_FastestPixelPath());
 
     // The whole frame, scaled to fill the picture area exactly.
+    FrameChanges.Known = true;
     StretchDIBits(0, 0, Video.PictureWidth, Video.PictureHeight, 0, 0, FrameWidth, FrameHeight,
                   Video.RgbFrame, Video.FrameInfo, DIB_RGB_COLORS, SRCCOPY);
 }

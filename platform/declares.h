@@ -98,6 +98,16 @@ void Window_Destroy();
 
 // --- Picture ----------------------------------------------------------------------
 
+// The 8 x 8 tiles of the 256 x 240 frame whose pixels may have changed since
+// the last StretchDIBits: bit x of Rows[y] for tile (x, y). The core sets it,
+// with Known, before each StretchDIBits; a layer that uses it clears both.
+// Without Known a layer finds the changes itself.
+struct FrameChangeRecord {
+    bool Known;
+    uint32_t Rows[30];
+};
+inline FrameChangeRecord FrameChanges;
+
 // Draws a 32-bit top-down bitmap (0x00RRGGBB pixels) scaled into GameSCRN's
 // client area. Returns the number of lines drawn (0 on failure).
 int StretchDIBits(int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,

@@ -213,7 +213,11 @@ SDL_Rect DrawPictureOn(SDL_Surface* surface, SDL_Rect part) {
     return {Present.FrameDest.x + part.x, Present.FrameDest.y + part.y, part.w, part.h};
 }
 
+// A tile's pixels against what the surface shows; with the core's record of
+// the tiles it changed, only those it names. The record is coarser than the
+// pixels (whole groups of tiles), so the pixels still decide.
 bool TileChanged(int tileX, int tileY) {
+    if (FrameChanges.Known && !((FrameChanges.Rows[tileY] >> tileX) & 1)) return false;
     for (int y = tileY * TileSide; y < (tileY + 1) * TileSide; ++y) {
         int at = y * ScaleFrameWidth + tileX * TileSide;
         if (std::memcmp(&Present.Frame[at], &ShownFrame.Pixels[at], TileSide * 4) != 0) return true;
@@ -269,7 +273,8 @@ int ChangedRects() {
 int DrawChanges(SDL_Surface* surface) {
     SDL_Rect whole = {0, 0, PictureWidth(), PictureHeight()};
     int count = 0;
-    if (ShownFrame.Known && SDL_RectEquals(&ShownFrame.Dest, &Present.FrameDest)) {
+    bool partly = ShownFrame.Known && SDL_RectEquals(&ShownFrame.Dest, &Present.FrameDest);
+    if (partly) {
         int changed = ChangedRects();
         if (changed <= MaxSent) {
             for (int k = 0; k < changed; ++k) {
@@ -286,7 +291,27 @@ int DrawChanges(SDL_Surface* surface) {
         count = sent.w > 0 && sent.h > 0 ? 1 : 0;
         ShownFrame.Sent[0] = sent;
     }
-    std::memcpy(ShownFrame.Pixels, Present.Frame, sizeof ShownFrame.Pixels);
+    if (partly && ShownFrame.Known && FrameChanges.Known) {
+        // Only the tiles the core changed can differ from what is shown.
+        for (int tileY = 0; tileY < TilesDown; ++tileY) {
+            uint32_t bits = FrameChanges.Rows[tileY];
+            for (int tileX = 0; tileX < TilesAcross;) {
+                if (!((bits >> tileX) & 1)) {
+                    ++tileX;
+                    continue;
+                }
+                int start = tileX;
+                while (tileX < TilesAcross && ((bits >> tileX) & 1)) ++tileX;
+                for (int y = tileY * TileSide; y < (tileY + 1) * TileSide; ++y) {
+                    int at = y * ScaleFrameWidth + start * TileSide;
+                    std::memcpy(&ShownFrame.Pixels[at], &Present.Frame[at],
+                                static_cast<size_t>(tileX - start) * TileSide * 4);
+                }
+            }
+        }
+    } else {
+        std::memcpy(ShownFrame.Pixels, Present.Frame, sizeof ShownFrame.Pixels);
+    }
     ShownFrame.Dest = Present.FrameDest;
     ShownFrame.Known = true;
     return count;
@@ -474,5 +499,6 @@ int StretchDIBits(int xDest, int yDest, int destWidth, int destHeight, int xSrc,
         PresentOnSurface();
     else
         RepaintRenderer();
+    FrameChanges = {};
     return srcHeight;
 }

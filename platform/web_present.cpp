@@ -19,6 +19,7 @@ struct WebPresentState {
     uint32_t Rgba[FrameWidthPx * FrameHeightPx];  // bytes R, G, B, A
     uint32_t Image1Rgba[Image1Width * Image1Height];
     uint32_t IconRgba[IconSize * IconSize];
+    bool Packed;  // Rgba is the last frame, packed whole or from the core's changed tiles
 };
 WebPresentState Present;
 
@@ -62,7 +63,22 @@ int StretchDIBits(int, int, int, int, int, int, int srcWidth, int srcHeight, con
         srcWidth != FrameWidthPx || srcHeight != FrameHeightPx)
         return 0;
     const uint32_t* from = static_cast<const uint32_t*>(bits);
-    for (int i = 0; i < FrameWidthPx * FrameHeightPx; ++i) Present.Rgba[i] = RgbaOf(from[i], 0xFF);
+    if (FrameChanges.Known && Present.Packed) {
+        // Only the 8 x 8 tiles the core changed are packed again.
+        for (int tileY = 0; tileY < FrameHeightPx / 8; ++tileY) {
+            for (uint32_t tiles = FrameChanges.Rows[tileY]; tiles; tiles &= tiles - 1) {
+                int x = __builtin_ctz(tiles) * 8;
+                for (int y = tileY * 8; y < tileY * 8 + 8; ++y)
+                    for (int i = y * FrameWidthPx + x; i < y * FrameWidthPx + x + 8; ++i)
+                        Present.Rgba[i] = RgbaOf(from[i], 0xFF);
+            }
+        }
+    } else {
+        for (int i = 0; i < FrameWidthPx * FrameHeightPx; ++i)
+            Present.Rgba[i] = RgbaOf(from[i], 0xFF);
+    }
+    Present.Packed = FrameChanges.Known;
+    FrameChanges = {};
     WebPage_DrawFrame(Present.Rgba, bits, FrameWidthPx, FrameHeightPx);
     return FrameHeightPx;
 }

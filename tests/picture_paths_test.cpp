@@ -192,6 +192,7 @@ TEST(PicturePaths, TileRowsFollowEveryChange) {
          [] {
              Ppu.PpuMemory[0x0010] ^= 0xFF;
              std::memset(Ppu.PpuMemory, 0x33, 0x800);
+             Ppu_VideoMemoryWritten();
          }},
         {"the palette", [] { VramWrite(0x3F01, {0x2A}); }},
         {"the fine horizontal scroll", [] { Ppu.ScrollX = 5; }},

@@ -148,7 +148,9 @@ TEST(PpuBackground, ScanlineEventsOutsideDrawing) {
     SetUpTables();
     std::memset(Render.IndexFrame, 0x55, sizeof Render.IndexFrame);
     Ppu_DrawScanline(0);
-    EXPECT_EQ(Render.IndexFrame[1 * 256 + 3], 16);  // line 0 clears the frame
+    EXPECT_EQ(Render.IndexFrame[1 * 256 + 3], 0x55);  // the last frame's, until drawn
+    Ppu_FillUndrawnRows();                            // as the frame is shown
+    EXPECT_EQ(Render.IndexFrame[1 * 256 + 3], 16);
     EXPECT_EQ(Render.IndexFrame[239 * 256 + 255], 16);
     EXPECT_EQ(Render.IndexFrame[240 * 256], 0x55);  // the spare row is never touched
     EXPECT_EQ(Ppu.PpuStatus, 0);

@@ -121,8 +121,22 @@ bool Gpu = false;
 // Hands the frame over for an area of width x height and compares the window
 // with the expected picture, allowing `tolerance` per channel; the ring of
 // pixels around the area must stay black.
-bool Check(const char* name, const Frame& frame, int width, int height, int tolerance) {
+// With `record`, the frame goes with the record of its changed tiles, as the
+// core hands it over: the tiles that differ from the last frame handed over
+// (every tile at first), and one that does not.
+Frame LastHanded;
+bool Check(const char* name, const Frame& frame, int width, int height, int tolerance,
+           bool record) {
     BITMAPINFOHEADER header = {40, FrameW, -FrameH, 1, 32, 0, 0, 0, 0, 0, 0};
+    if (record) {
+        FrameChanges = {};
+        FrameChanges.Known = true;
+        for (int p = 0; p < FrameW * FrameH; ++p)
+            if (LastHanded.empty() || LastHanded[p] != frame[p])
+                FrameChanges.Rows[p / FrameW / 8] |= 1u << (p % FrameW / 8);
+        FrameChanges.Rows[5] |= 1u << 5;
+    }
+    LastHanded = frame;
     StretchDIBits(0, 0, width, height, 0, 0, FrameW, FrameH, frame.data(), &header, DIB_RGB_COLORS,
                   SRCCOPY);
     SDL_Rect ring = {AreaLeft - 1, AreaTop - 1, width + 2, height + 2};
@@ -184,16 +198,21 @@ int main(int argc, char** argv) {
             std::printf("SKIPPED: the window has no OpenGL renderer scaling the frame\n");
             return 77;
         }
-        ok &= Check(area.Name, first, area.Width, area.Height, tolerance);
-        // A few pixels changed, on and either side of the tiles' edges; then
-        // every pixel changed.
-        Frame touched = first;
-        for (int at : {0, 7, 8, 9, 8 * FrameW + 7, 100 * FrameW + 63, 100 * FrameW + 64,
-                       123 * FrameW + 200, FrameW * FrameH - 1, FrameW * (FrameH - 1)})
-            touched[at] = ~touched[at] & 0xFFFFFFu;
-        ok &= Check("  a few pixels changed", touched, area.Width, area.Height, tolerance);
-        ok &= Check("  the same again", touched, area.Width, area.Height, tolerance);
-        ok &= Check("  all changed", second, area.Width, area.Height, tolerance);
+        // The layer finding the changes itself, then told them as by the core.
+        for (bool record : {false, true}) {
+            ok &= Check(record ? "  with the changed tiles" : area.Name, first, area.Width,
+                        area.Height, tolerance, record);
+            // A few pixels changed, on and either side of the tiles' edges;
+            // then every pixel changed.
+            Frame touched = first;
+            for (int at : {0, 7, 8, 9, 8 * FrameW + 7, 100 * FrameW + 63, 100 * FrameW + 64,
+                           123 * FrameW + 200, FrameW * FrameH - 1, FrameW * (FrameH - 1)})
+                touched[at] = ~touched[at] & 0xFFFFFFu;
+            ok &= Check("  a few pixels changed", touched, area.Width, area.Height, tolerance,
+                        record);
+            ok &= Check("  the same again", touched, area.Width, area.Height, tolerance, record);
+            ok &= Check("  all changed", second, area.Width, area.Height, tolerance, record);
+        }
     }
     Window_Destroy();
     std::printf(ok ? "PASS\n" : "FAIL\n");

@@ -20,6 +20,8 @@
 //   pause_tap  a key tapped while the page is paused does not reach the game
 //   key_table  every key of tests/key_table.txt: the box's dismiss or stay; a
 //           game key pressed for real does what the script's key it names does
+//   cost    a benchmark, not a test: the page's time a frame with frames run
+//           back to back (the bench play's keys, --keys FILE), printed
 // The page is served on 127.0.0.1 by python3's http.server on a free port.
 import { spawn, execFileSync } from "node:child_process";
 import { appendFileSync, cpSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -1184,11 +1186,43 @@ async function casePauseTap(url) {
     }
 }
 
+// Frames 300 to 3300 of the key script run back to back; the page's whole
+// cost a frame (the core, the drawing and the browser's own work), median of
+// three runs in fresh pages.
+async function caseCost(url) {
+    const script = parseKeyScript(readFileSync(option("--keys"), "utf8"));
+    const first = 300, last = 3300, runs = [];
+    for (let run = 0; run < 3; ++run) {
+        const { browser, page } = await openPage(url + "?test=1");
+        try {
+            await until(page, () => typeof QuorixTest === "object" && window.Module?.calledRun === true,
+                        null, 60, "the test hook and the program");
+            await page.evaluate((script, last) => {
+                QuorixTest.script = script;
+                QuorixTest.setUnpaced(true);
+                QuorixTest.setFrameLimit(last);
+            }, script, last);
+            await startGame(page);
+            await until(page, (first) => QuorixTest.frame >= first, first, 600, `frame ${first}`);
+            const t0 = await page.evaluate(() => [QuorixTest.frame, performance.now()]);
+            await until(page, (last) => QuorixTest.frame >= last, last, 600, `frame ${last}`);
+            const t1 = await page.evaluate(() => [QuorixTest.frame, performance.now()]);
+            runs.push((t1[1] - t0[1]) / (t1[0] - t0[0]));
+        } finally {
+            await browser.close();
+        }
+    }
+    runs.sort((a, b) => a - b);
+    console.log(`page cost: ${runs[1].toFixed(3)} ms a frame, median of ` +
+                `${runs.map((r) => r.toFixed(3)).join(", ")} (frames ${first}-${last} back to back)`);
+}
+
 const cases = { box: caseBox, replay: caseReplay, keys: caseKeys, rate: caseRate, touch: caseTouch,
                 pointer: casePointer, offline: caseOffline, slow: caseSlow, key_table: caseKeyTable,
-                picture: casePicture, schedule: caseSchedule, pause_tap: casePauseTap };
+                picture: casePicture, schedule: caseSchedule, pause_tap: casePauseTap,
+                cost: caseCost };
 if (!cases[testCase] || !pageDir) {
-    console.error("usage: node web_test.mjs box|replay|keys|rate|touch|pointer|offline|slow|key_table|picture|schedule|pause_tap " +
+    console.error("usage: node web_test.mjs box|replay|keys|rate|touch|pointer|offline|slow|key_table|picture|schedule|pause_tap|cost " +
                   "--page DIR [options]");
     process.exit(2);
 }
