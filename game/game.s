@@ -9,12 +9,16 @@ banner2_timer:  .res 1
 start_lock:     .res 1          ; frames before Start may begin a new game
 start_rest:     .res 1          ; frames Start has been at rest (at most START_REST)
 start_armed:    .res 1          ; 1: a Start press may begin a new game
+start_idle:     .res 1          ; frames Start has been released (at most START_REST)
 
 .segment "CODE"
 
 ; Is this frame's Start a press that begins a new game? Only once Start has
-; been at rest for a few frames (a held F2 keeps pulsing it), and not in the
-; first second of a game. Returns carry set for a new game. Clobbers A.
+; kept one level for a few frames, and not in the first second of a game.
+; Here Start reads as held at rest and F2 drops it for a frame or two (a held
+; F2 keeps pulsing it); a console's own controller reads it released at rest
+; and held for as long as the button is down. Returns carry set for a new
+; game. Clobbers A.
 .proc Start_Check           ; returns carry set when Start begins a new game. Clobbers A
     lda start_lock
     beq unlocked
@@ -22,11 +26,20 @@ start_armed:    .res 1          ; 1: a Start press may begin a new game
 unlocked:
     lda keys
     and #KEY_START
-    bne at_rest
-    lda #0                      ; the F2 pulse
-    sta start_rest
-    beq no
-at_rest:
+    bne held
+    sta start_rest              ; A is 0
+    lda start_idle
+    cmp #START_REST
+    bcs idle_arms
+    inc start_idle              ; carry still clear
+    bcc no
+idle_arms:
+    lda #1
+    sta start_armed
+    bne no
+held:
+    lda #0
+    sta start_idle
     lda start_rest
     cmp #START_REST
     bcc count
