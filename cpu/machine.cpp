@@ -392,9 +392,13 @@ namespace {
 // its opcode as a constant, and only the table-driven Cpu_Execute reads the
 // field.
 CPU_INLINE bool RunInstruction(CpuState& cpu) {
-    uint8_t op = Cpu_ReadCode(cpu.RegPC);
+    uint32_t pc = static_cast<uint32_t>(cpu.RegPC);
     cpu.RegPC += 1;
-    return Cpu_Dispatch<true>(cpu, op);
+    // The opcode and the up to two bytes after it in the program windows:
+    // their reads need no test.
+    if (pc - 0x8000u < 0x7FFEu)
+        return Cpu_Dispatch<true, Cpu_InWindow>(cpu, Cpu_ReadCode<true>(static_cast<int32_t>(pc)));
+    return Cpu_Dispatch<true>(cpu, Cpu_ReadCode(static_cast<int32_t>(pc)));
 }
 
 }  // namespace
