@@ -33,15 +33,18 @@ CPU_INLINE int32_t Cpu_ReadWordHighFirst(int32_t address) {
 // The instruction stream: the opcode and its operand bytes, read with the
 // program windows tested first, where nearly all code runs. Reading there has
 // no effect, so an operand's two bytes are one load; elsewhere they are read
-// as Bus_Read and Cpu_ReadWordHighFirst read them.
+// as Bus_Read and Cpu_ReadWordHighFirst read them. InWindow: the caller has
+// found the bytes in the program windows.
+template <bool InWindow = false>
 CPU_INLINE uint8_t Cpu_ReadCode(int32_t address) {
     uint32_t a = static_cast<uint32_t>(address);
-    if (a - 0x8000u < 0x8000u) return (&Bus.PrgWindow[0][0])[a - 0x8000u];
+    if (InWindow || a - 0x8000u < 0x8000u) return (&Bus.PrgWindow[0][0])[a - 0x8000u];
     return Bus_Read(address);
 }
+template <bool InWindow = false>
 CPU_INLINE int32_t Cpu_ReadCodeWord(int32_t address) {
     uint32_t a = static_cast<uint32_t>(address);
-    if (a - 0x8000u < 0x7FFFu) {
+    if (InWindow || a - 0x8000u < 0x7FFFu) {
         uint16_t word;
         std::memcpy(&word, &Bus.PrgWindow[0][0] + (a - 0x8000u), 2);
         return word;
@@ -91,19 +94,20 @@ CPU_INLINE void Cpu_ChargePageCross(uint8_t baseCycles, int32_t base, int32_t in
 // The addressing step for `mode`, which returns the effective address;
 // `baseCycles` is the opcode's table count, which decides whether a page
 // crossing costs a cycle.
+template <bool InWindow = false>
 CPU_INLINE int32_t Cpu_ResolveMode(CpuState& cpu, uint8_t mode, uint8_t baseCycles) {
     int32_t pc = cpu.RegPC;
     int32_t address = 0;
     switch (mode) {
         case ModeAbs:
-            address = Cpu_ReadCodeWord(pc);
+            address = Cpu_ReadCodeWord<InWindow>(pc);
             cpu.RegPC = pc + 2;
             break;
         case ModeAbsX: {
             // The one absolute form that fetches its low byte first.
             int32_t base;
-            if (static_cast<uint32_t>(pc) - 0x8000u < 0x7FFFu) {
-                base = Cpu_ReadCodeWord(pc);
+            if (InWindow || static_cast<uint32_t>(pc) - 0x8000u < 0x7FFFu) {
+                base = Cpu_ReadCodeWord<InWindow>(pc);
             } else {
                 int32_t low = Bus_Read(pc);
                 int32_t high = Bus_Read(pc + 1);
@@ -115,7 +119,7 @@ CPU_INLINE int32_t Cpu_ResolveMode(CpuState& cpu, uint8_t mode, uint8_t baseCycl
             break;
         }
         case ModeAbsY: {
-            int32_t base = Cpu_ReadCodeWord(pc);
+            int32_t base = Cpu_ReadCodeWord<InWindow>(pc);
             cpu.RegPC = pc + 2;
             Cpu_ChargePageCross(baseCycles, base, cpu.RegY, 4);
             address = base + cpu.RegY;
@@ -127,27 +131,27 @@ CPU_INLINE int32_t Cpu_ResolveMode(CpuState& cpu, uint8_t mode, uint8_t baseCycl
             break;
         case ModeImplied: break;
         case ModeAbsXInd: {
-            int32_t pointer = Cpu_ReadCodeWord(pc) + cpu.RegX;
+            int32_t pointer = Cpu_ReadCodeWord<InWindow>(pc) + cpu.RegX;
             cpu.RegPC = pc + 2;
             address = Cpu_ReadWordHighFirst(pointer);
             break;
         }
         case ModeInd:
             // A pointer at $xxFF takes its high byte from the next page.
-            cpu.IndirectPointer = Cpu_ReadCodeWord(pc);
+            cpu.IndirectPointer = Cpu_ReadCodeWord<InWindow>(pc);
             address = Cpu_ReadWordHighFirst(cpu.IndirectPointer);
             cpu.RegPC = pc + 2;
             break;
         case ModeZpXInd: {
             // The pointer wraps in the zero page, but its second byte at $FF
             // comes from $0100.
-            int32_t p = (Cpu_ReadCode(pc) + cpu.RegX) & 0xFF;
+            int32_t p = (Cpu_ReadCode<InWindow>(pc) + cpu.RegX) & 0xFF;
             cpu.RegPC = pc + 1;
             address = Cpu_ReadWordHighFirst(p);
             break;
         }
         case ModeZpIndY: {
-            int32_t p = Cpu_ReadCode(pc);
+            int32_t p = Cpu_ReadCode<InWindow>(pc);
             cpu.RegPC = pc + 1;
             int32_t base = Cpu_ReadWordHighFirst(p);
             Cpu_ChargePageCross(baseCycles, base, cpu.RegY, 5);
@@ -155,32 +159,36 @@ CPU_INLINE int32_t Cpu_ResolveMode(CpuState& cpu, uint8_t mode, uint8_t baseCycl
             break;
         }
         case ModeZpInd: {
-            int32_t p = Cpu_ReadCode(pc);
+            int32_t p = Cpu_ReadCode<InWindow>(pc);
             cpu.RegPC = pc + 1;
             address = Cpu_ReadWordHighFirst(p);
             break;
         }
         case ModeRel:
-            address = static_cast<int8_t>(Cpu_ReadCode(pc));
+            address = static_cast<int8_t>(Cpu_ReadCode<InWindow>(pc));
             cpu.RegPC = pc + 1;
             break;
         case ModeZp:
-            address = Cpu_ReadCode(pc);
+            address = Cpu_ReadCode<InWindow>(pc);
             cpu.RegPC = pc + 1;
             break;
         case ModeZpX:
-            address = (Cpu_ReadCode(pc) + cpu.RegX) & 0xFF;
+            address = (Cpu_ReadCode<InWindow>(pc) + cpu.RegX) & 0xFF;
             cpu.RegPC = pc + 1;
             break;
         case ModeZpY:
             // Not wrapped: $F0,Y with Y = $20 is $0110.
-            address = Cpu_ReadCode(pc) + cpu.RegY;
+            address = Cpu_ReadCode<InWindow>(pc) + cpu.RegY;
             cpu.RegPC = pc + 1;
             break;
         default: break;
     }
     return address;
 }
+
+// The dispatch's instances for an instruction whose operand bytes lie in the
+// program windows take the opcode plus Cpu_InWindow.
+constexpr int Cpu_InWindow = 256;
 
 // The addressing step of the instruction running: reads the operand bytes at
 // RegPC, moves RegPC past them and returns the effective address. With Opcode >= 0 (the
@@ -192,7 +200,8 @@ CPU_INLINE int32_t Cpu_ResolveAddress(CpuState& cpu) {
     if constexpr (Opcode < 0) {
         return Cpu_ResolveMode(cpu, Ops.OpMode[cpu.Opcode], Ops.OpCycles[cpu.Opcode]);
     } else {
-        return Cpu_ResolveMode(cpu, opcode_grid::ModeGrid[Opcode], opcode_grid::CycleGrid[Opcode]);
+        return Cpu_ResolveMode<(Opcode >= Cpu_InWindow)>(cpu, opcode_grid::ModeGrid[Opcode & 0xFF],
+                                                         opcode_grid::CycleGrid[Opcode & 0xFF]);
     }
 }
 
@@ -200,8 +209,8 @@ CPU_INLINE int32_t Cpu_ResolveAddress(CpuState& cpu) {
 template <int Opcode>
 CPU_INLINE uint8_t Cpu_ReadOperand(CpuState& cpu) {
     int32_t address = Cpu_ResolveAddress<Opcode>(cpu);
-    if constexpr (Opcode >= 0 && opcode_grid::ModeGrid[Opcode] == ModeImm) {
-        return Cpu_ReadCode(address);
+    if constexpr (Opcode >= 0 && opcode_grid::ModeGrid[Opcode & 0xFF] == ModeImm) {
+        return Cpu_ReadCode<(Opcode >= Cpu_InWindow)>(address);
     } else {
         return Bus_Read(address);
     }

@@ -99,9 +99,9 @@ CPU_INLINE void Cpu_RunOperation(CpuState& cpu, uint8_t operation) {
 // charged here, where it is a constant (the grid that fills OpCycles).
 template <int Opcode, bool InLoop>
 CPU_INLINE bool Cpu_RunOpcode(CpuState& cpu) {
-    constexpr uint8_t operation = opcode_grid::OperationGrid[Opcode];
-    if constexpr (InLoop) Machine.CycleCount += opcode_grid::CycleGrid[Opcode];
-    if constexpr (InLoop && opcode_grid::ModeGrid[Opcode] == ModeRel && operation != OpNOP) {
+    constexpr uint8_t operation = opcode_grid::OperationGrid[Opcode & 0xFF];
+    if constexpr (InLoop) Machine.CycleCount += opcode_grid::CycleGrid[Opcode & 0xFF];
+    if constexpr (InLoop && opcode_grid::ModeGrid[Opcode & 0xFF] == ModeRel && operation != OpNOP) {
         int32_t branchAt = cpu.RegPC - 1;
         Cpu_RunOperation<Opcode>(cpu, operation);
         if (cpu.RegPC <= branchAt && cpu.RegPC >= branchAt - IdleLoopMaxBytes &&
@@ -120,7 +120,7 @@ CPU_INLINE bool Cpu_RunOpcode(CpuState& cpu) {
 
 #define QUORIX_CPU_CASE(n) \
     case n:                \
-        return Cpu_RunOpcode<n, InLoop>(cpu);
+        return Cpu_RunOpcode<n + Window, InLoop>(cpu);
 #define QUORIX_CPU_CASES4(n) \
     QUORIX_CPU_CASE(n) QUORIX_CPU_CASE(n + 1) QUORIX_CPU_CASE(n + 2) QUORIX_CPU_CASE(n + 3)
 #define QUORIX_CPU_CASES16(n) \
@@ -135,7 +135,7 @@ CPU_INLINE bool Cpu_RunOpcode(CpuState& cpu) {
 // and lets idle loops be fast-forwarded; everywhere else the caller has
 // charged it and an instruction is exactly one instruction. False when the
 // fast-forward ran.
-template <bool InLoop = false>
+template <bool InLoop = false, int Window = 0>
 CPU_INLINE bool Cpu_Dispatch(CpuState& cpu, uint8_t op) {
     switch (op) {
         QUORIX_CPU_CASES64(0x00)

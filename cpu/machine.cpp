@@ -325,7 +325,30 @@ void Machine_FastForwardIdleLoop(int32_t branchAt) {
                     if (Machine.CycleCount > Machine.CycleBudget) return;
                 }
                 if (Cpu.RegPC != start) return;
-                break;
+                // One more iteration takes in the change (a status bit set
+                // again is cleared by its first read); when it leaves all as
+                // the first iteration found it, the iterations after it are
+                // those already measured.
+                for (int k = 0; k < loop.Count; ++k) {
+                    if (Cpu.RegPC != loop.Pc[k]) return;
+                    StepLoopInstruction();
+                    if (Machine.CycleCount > Machine.CycleBudget) return;
+                }
+                if (Cpu.RegPC != start) return;
+                done += 2;
+                CpuState steady = atStart;
+                if (loop.Counter) {
+                    uint8_t& c = loop.Counter == &Cpu.RegX ? steady.RegX : steady.RegY;
+                    c = static_cast<uint8_t>(c + done * loop.Step);
+                }
+                same = done <= identical && steady.RegA == Cpu.RegA && steady.RegX == Cpu.RegX &&
+                       steady.RegY == Cpu.RegY && steady.RegS == Cpu.RegS &&
+                       steady.RegP == Cpu.RegP && Ppu.PpuStatus == status &&
+                       Ppu.PpuLatch == latch && Ppu.FirstWrite == firstWrite;
+                for (int k = 0; k < loop.OperandCount; ++k)
+                    same = same && Bus_Read(loop.Operand[k]) == operands[k];
+                if (!same) break;
+                continue;
             }
             // The rest of that iteration.
             int32_t rest = 0;
@@ -369,9 +392,13 @@ namespace {
 // its opcode as a constant, and only the table-driven Cpu_Execute reads the
 // field.
 CPU_INLINE bool RunInstruction(CpuState& cpu) {
-    uint8_t op = Cpu_ReadCode(cpu.RegPC);
+    uint32_t pc = static_cast<uint32_t>(cpu.RegPC);
     cpu.RegPC += 1;
-    return Cpu_Dispatch<true>(cpu, op);
+    // The opcode and the up to two bytes after it in the program windows:
+    // their reads need no test.
+    if (pc - 0x8000u < 0x7FFEu)
+        return Cpu_Dispatch<true, Cpu_InWindow>(cpu, Cpu_ReadCode<true>(static_cast<int32_t>(pc)));
+    return Cpu_Dispatch<true>(cpu, Cpu_ReadCode(static_cast<int32_t>(pc)));
 }
 
 }  // namespace

@@ -236,3 +236,68 @@ TEST(MachineLoop, EscapeEndsTheLoopAtThatFrameEndWithNoFurtherInstruction) {
     EXPECT_TRUE(Double.WindowDestroyed);
     EXPECT_EQ(Machine.CurrentScanline, 0);
 }
+
+namespace {
+
+CpuState AfterFirst;
+int32_t AfterFirstCycles;
+int HookCalls;
+
+void KeepStateAfterFirst() {
+    if (++HookCalls == 2) {
+        AfterFirst = Cpu;
+        AfterFirstCycles = Machine.CycleCount;
+        Shell.EmulationRunning = false;
+    }
+}
+
+}  // namespace
+
+TEST(MachineLoop, InstructionsAtTheTopOfTheProgramWindowsRunAsStepped) {
+    // The loop reads an instruction's operand bytes without a test where they
+    // all lie in the program windows; nearer $FFFF they are read one by one,
+    // and a byte past $FFFF reads as 0.
+    struct Case {
+        const char* name;
+        int32_t pc;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"LDA abs ending at $FFFE", 0xFFFC, {0xAD, 0x34, 0x00}},
+        {"LDA abs ending at $FFFF", 0xFFFD, {0xAD, 0x34, 0x00}},
+        {"LDA abs whose high byte is past $FFFF", 0xFFFE, {0xAD, 0x34}},
+        {"LDA abs,X whose high byte is past $FFFF", 0xFFFE, {0xBD, 0x30}},
+        {"LDA # whose operand is past $FFFF", 0xFFFF, {0xA9}},
+        {"JMP abs whose high byte is past $FFFF", 0xFFFE, {0x4C, 0x34}},
+        {"BNE whose offset is past $FFFF", 0xFFFF, {0xD0}},
+    };
+    for (const Case& c : cases) {
+        CpuState stepped{};
+        int32_t steppedCycles = 0;
+        for (bool inLoop : {false, true}) {
+            PowerOnWithProgram({});
+            for (size_t i = 0; i < c.bytes.size(); ++i)
+                (&Bus.PrgWindow[0][0])[c.pc - 0x8000 + static_cast<int32_t>(i)] = c.bytes[i];
+            Bus.WorkRam[0x34] = 0x5A;
+            Bus.WorkRam[0x34 + 4] = 0xA5;
+            Bus.ApuRegisters[0] = Bus.ApuRegisters[1] = 0x77;  // just past the windows
+            Cpu.RegPC = c.pc;
+            Cpu.RegX = 4;
+            Cpu.RegP &= static_cast<uint8_t>(~0x02);  // Z clear: BNE is taken
+            if (!inLoop) {
+                StepOnce(false);
+                stepped = Cpu;
+                steppedCycles = Machine.CycleCount;
+                continue;
+            }
+            HookCalls = 0;
+            Cpu_TraceHook = KeepStateAfterFirst;
+            Machine_RunFrame();
+            Cpu_TraceHook = nullptr;
+            EXPECT_EQ(AfterFirst.RegA, stepped.RegA) << c.name;
+            EXPECT_EQ(AfterFirst.RegP, stepped.RegP) << c.name;
+            EXPECT_EQ(AfterFirst.RegPC, stepped.RegPC) << c.name;
+            EXPECT_EQ(AfterFirstCycles, steppedCycles) << c.name;
+        }
+    }
+}
