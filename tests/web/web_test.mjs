@@ -367,16 +367,11 @@ async function caseKeys(url) {
         check(prevented.F2 && prevented["KeyS+ctrl"] && prevented.ArrowLeft && !prevented.KeyA,
               `F2, Control+S and the arrows are kept from the browser, A is not (${JSON.stringify(prevented)})`);
 
-        // The play field is up once the score's digits are lit (the title has
-        // only stars there): look at the frames after F2.
-        await page.keyboard.press("F2");
-        await until(page, () => {
-            const b = QuorixTest.lastBits;
-            let lit = 0;
-            for (let y = 16; y < 24; ++y)
-                for (let x = 16; x < 80; ++x) if (b[(y * 256 + x) * 4 + 1] > 100) lit += 1;
-            return lit > 20;
-        }, null, 30, "the play field after F2");
+        // F2 from the title starts a game, whose ship moves only when told to
+        // (the title's demonstration, some 1,000 frames on, moves it by itself).
+        await until(page, () => QuorixTest.frame > 30, null, 60, "the title");
+        await startsGame(page, () => page.keyboard.press("F2"), "F2");
+        await shipStill(page, "keys");
         const x0 = await shipNow(page);
         await page.screenshot({ path: join(outDir, "play.png") });
 
