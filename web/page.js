@@ -349,7 +349,16 @@
         }
         requestAnimationFrame(() => watchPads(down));
     }
-    requestAnimationFrame(() => watchPads(false));
+    // Pads are read only once one is there.
+    let watchingPads = false;
+    function watchForPads() {
+        if (watchingPads || started) return;
+        watchingPads = true;
+        requestAnimationFrame(() => watchPads(false));
+    }
+    window.addEventListener("gamepadconnected", watchForPads);
+    if (navigator.getGamepads && Array.from(navigator.getGamepads()).some((pad) => pad && pad.connected))
+        watchForPads();
     $("box-close").addEventListener("click", dismissBox);
     $("box").addEventListener("keydown", (event) => {
         if (["Enter", "NumpadEnter", "Escape", " "].includes(event.key)) {

@@ -338,11 +338,28 @@ async function caseReplay(url) {
     }
 }
 
-// A gamepad the test plugs in and moves: window.testPad, standard mapping.
+// A gamepad the test plugs in and moves: window.testPad, standard mapping. A
+// pad set where there was none is announced as a browser does (and its going);
+// window.padReads counts the page's readings.
 function fakeGamepads() {
-    window.testPad = null;
+    let pad = null;
+    window.padReads = 0;
+    Object.defineProperty(window, "testPad", {
+        get: () => pad,
+        set: (value) => {
+            const was = pad;
+            pad = value;
+            if (!was === !value) return;
+            const event = new Event(value ? "gamepadconnected" : "gamepaddisconnected");
+            event.gamepad = value || was;
+            window.dispatchEvent(event);
+        },
+    });
     Object.defineProperty(Navigator.prototype, "getGamepads", {
-        value: () => [window.testPad, null, null, null],
+        value: () => {
+            window.padReads += 1;
+            return [pad, null, null, null];
+        },
         configurable: true,
     });
 }
@@ -398,6 +415,11 @@ async function caseKeys(url) {
         check(right > r0 + 8, `holding Right moves the ship right (column ${r0} to ${right})`);
         const [l0, left] = await moved(...key("ArrowLeft"), -1, right);
         check(left < l0 - 8, `holding Left moves it back left (column ${l0} to ${left})`);
+        const reads = await page.evaluate(() => [QuorixTest.frame, window.padReads]);
+        for (let i = 0; i < 20; ++i) await nextFrame(page);
+        const readsAfter = await page.evaluate(() => [QuorixTest.frame, window.padReads]);
+        check(readsAfter[1] === reads[1], `with no pad connected the page reads no gamepads ` +
+              `(${readsAfter[1] - reads[1]} readings in ${readsAfter[0] - reads[0]} frames)`);
 
         // A gamepad plugged in during play: its d-pad, then its stick.
         const pad = (change) => [
