@@ -21,7 +21,8 @@
 //   key_table  every key of tests/key_table.txt: the box's dismiss or stay; a
 //           game key pressed for real does what the script's key it names does
 //   cost    a benchmark, not a test: the page's time a frame with frames run
-//           back to back (the bench play's keys, --keys FILE), printed
+//           back to back (the bench play's keys, --keys FILE), printed; with
+//           --no-draw the program alone, the page's drawing left out
 // The page is served on 127.0.0.1 by python3's http.server on a free port.
 import { spawn, execFileSync } from "node:child_process";
 import { appendFileSync, cpSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -1205,20 +1206,23 @@ async function casePauseTap(url) {
 
 // Frames 300 to 3300 of the key script run back to back; the page's whole
 // cost a frame (the core, the drawing and the browser's own work), median of
-// three runs in fresh pages.
+// three runs in fresh pages. With --no-draw the page draws nothing: the
+// program's own cost (the core, its colours and the frame handed over).
 async function caseCost(url) {
     const script = parseKeyScript(readFileSync(option("--keys"), "utf8"));
+    const noDraw = argv.includes("--no-draw");
     const first = 300, last = 3300, runs = [];
     for (let run = 0; run < 3; ++run) {
         const { browser, page } = await openPage(url + "?test=1");
         try {
             await until(page, () => typeof QuorixTest === "object" && window.Module?.calledRun === true,
                         null, 60, "the test hook and the program");
-            await page.evaluate((script, last) => {
+            await page.evaluate((script, last, noDraw) => {
                 QuorixTest.script = script;
                 QuorixTest.setUnpaced(true);
                 QuorixTest.setFrameLimit(last);
-            }, script, last);
+                if (noDraw) QuorixPage.drawFrame = (rgba, width, height, bits) => { QuorixTest.lastBits = bits; };
+            }, script, last, noDraw);
             await startGame(page);
             await until(page, (first) => QuorixTest.frame >= first, first, 600, `frame ${first}`);
             const t0 = await page.evaluate(() => [QuorixTest.frame, performance.now()]);
@@ -1230,7 +1234,7 @@ async function caseCost(url) {
         }
     }
     runs.sort((a, b) => a - b);
-    console.log(`page cost: ${runs[1].toFixed(3)} ms a frame, median of ` +
+    console.log(`page cost${noDraw ? " without drawing" : ""}: ${runs[1].toFixed(3)} ms a frame, median of ` +
                 `${runs.map((r) => r.toFixed(3)).join(", ")} (frames ${first}-${last} back to back)`);
 }
 
