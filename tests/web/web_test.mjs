@@ -1206,36 +1206,54 @@ async function casePauseTap(url) {
 
 // Frames 300 to 3300 of the key script run back to back; the page's whole
 // cost a frame (the core, the drawing and the browser's own work), median of
-// three runs in fresh pages. With --no-draw the page draws nothing: the
+// three runs in fresh pages, and the time frame to frame within the runs of
+// frames back to back. With --no-draw the page draws nothing: the
 // program's own cost (the core, its colours and the frame handed over).
 async function caseCost(url) {
     const script = parseKeyScript(readFileSync(option("--keys"), "utf8"));
     const noDraw = argv.includes("--no-draw");
-    const first = 300, last = 3300, runs = [];
+    const first = 300, last = 3300, runs = [], busy = [];
     for (let run = 0; run < 3; ++run) {
         const { browser, page } = await openPage(url + "?test=1");
         try {
             await until(page, () => typeof QuorixTest === "object" && window.Module?.calledRun === true,
                         null, 60, "the test hook and the program");
-            await page.evaluate((script, last, noDraw) => {
+            await page.evaluate((script, last, noDraw, first) => {
                 QuorixTest.script = script;
                 QuorixTest.setUnpaced(true);
                 QuorixTest.setFrameLimit(last);
                 if (noDraw) QuorixPage.drawFrame = (rgba, width, height, bits) => { QuorixTest.lastBits = bits; };
-            }, script, last, noDraw);
+                // Frame to frame within a run of frames back to back (the
+                // gaps between runs, where the page waits for the display, left out).
+                const turn = QuorixTest.windowTurn.bind(QuorixTest);
+                let before = 0;
+                QuorixTest.busy = { ms: 0, frames: 0 };
+                QuorixTest.windowTurn = (t) => {
+                    const now = performance.now();
+                    if (t - 1 > first && t - 1 <= last && now - before < 4) {
+                        QuorixTest.busy.ms += now - before;
+                        QuorixTest.busy.frames += 1;
+                    }
+                    before = now;
+                    return turn(t);
+                };
+            }, script, last, noDraw, first);
             await startGame(page);
             await until(page, (first) => QuorixTest.frame >= first, first, 600, `frame ${first}`);
             const t0 = await page.evaluate(() => [QuorixTest.frame, performance.now()]);
             await until(page, (last) => QuorixTest.frame >= last, last, 600, `frame ${last}`);
             const t1 = await page.evaluate(() => [QuorixTest.frame, performance.now()]);
-            runs.push((t1[1] - t0[1]) / (t1[0] - t0[0]));
+            runs.push(t1[0] > t0[0] ? (t1[1] - t0[1]) / (t1[0] - t0[0]) : NaN); // NaN: all in one run
+            busy.push(await page.evaluate(() => QuorixTest.busy.ms / QuorixTest.busy.frames));
         } finally {
             await browser.close();
         }
     }
     runs.sort((a, b) => a - b);
+    busy.sort((a, b) => a - b);
     console.log(`page cost${noDraw ? " without drawing" : ""}: ${runs[1].toFixed(3)} ms a frame, median of ` +
-                `${runs.map((r) => r.toFixed(3)).join(", ")} (frames ${first}-${last} back to back)`);
+                `${runs.map((r) => r.toFixed(3)).join(", ")} (frames ${first}-${last} back to back); ` +
+                `within runs of frames ${busy[1].toFixed(3)} ms, median of ${busy.map((r) => r.toFixed(3)).join(", ")}`);
 }
 
 const cases = { box: caseBox, replay: caseReplay, keys: caseKeys, rate: caseRate, touch: caseTouch,
