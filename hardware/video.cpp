@@ -8,6 +8,10 @@
 #elif defined(__SSE2__)
 #include <emmintrin.h>  // SSE2 on another processor, e.g. WebAssembly's SIMD
 #endif
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#define QUORIX_WASM_SIMD 1
+#endif
 
 #include "gamedata/game_dat.h"
 #include "hardware/nes_hardware.h"
@@ -40,7 +44,7 @@ void ConvertPlain(const uint8_t* in, const uint32_t* palette, uint32_t* out, uin
     }
 }
 
-#if QUORIX_X86
+#if QUORIX_X86 || QUORIX_WASM_SIMD
 
 // The palette as three byte planes (blue, green, red) of 32 entries each, so
 // that a byte shuffle looks up 16 pixels of one plane at once: entries 0..15
@@ -56,6 +60,56 @@ PalettePlanes PlanesOf(const uint32_t* palette) {
             planes.Plane[c][k] = static_cast<uint8_t>(palette[k] >> (8 * c));
     return planes;
 }
+
+#endif
+
+#if QUORIX_WASM_SIMD
+
+// The 16-pixel path with WebAssembly's byte swizzle, which gives 0 for an
+// index of 16 or more: i picks from the lower 16 entries, i - 16 (which wraps
+// to 240 and up below 16) from the upper.
+void ConvertSimd128(const uint8_t* in, const uint32_t* palette, uint32_t* out, uint8_t* shown) {
+    PalettePlanes planes = PlanesOf(palette);
+    v128_t lower[3], upper[3];
+    for (int32_t c = 0; c < 3; ++c) {
+        lower[c] = wasm_v128_load(planes.Plane[c]);
+        upper[c] = wasm_v128_load(planes.Plane[c] + 16);
+    }
+    const v128_t indexBits = wasm_i8x16_splat(31);
+    const v128_t sixteen = wasm_i8x16_splat(16);
+    const v128_t zero = wasm_i8x16_splat(0);
+    for (int32_t p = 0; p < FramePixels; p += 16) {
+        v128_t raw = wasm_v128_load(in + p);
+        if (shown) {
+            if (wasm_i8x16_all_true(wasm_i8x16_eq(raw, wasm_v128_load(shown + p)))) continue;
+            wasm_v128_store(shown + p, raw);
+            FrameChanges.Rows[p >> 11] |= 3u << ((p & 255) >> 3);
+        }
+        v128_t index = wasm_v128_and(raw, indexBits);
+        v128_t high = wasm_i8x16_sub(index, sixteen);
+        v128_t plane[3];
+        for (int32_t c = 0; c < 3; ++c)
+            plane[c] = wasm_v128_or(wasm_i8x16_swizzle(lower[c], index),
+                                    wasm_i8x16_swizzle(upper[c], high));
+        v128_t blueGreen0 = wasm_i8x16_shuffle(plane[0], plane[1], 0, 16, 1, 17, 2, 18, 3, 19, 4,
+                                               20, 5, 21, 6, 22, 7, 23);
+        v128_t blueGreen1 = wasm_i8x16_shuffle(plane[0], plane[1], 8, 24, 9, 25, 10, 26, 11, 27, 12,
+                                               28, 13, 29, 14, 30, 15, 31);
+        v128_t red0 = wasm_i8x16_shuffle(plane[2], zero, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21,
+                                         6, 22, 7, 23);
+        v128_t red1 = wasm_i8x16_shuffle(plane[2], zero, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13,
+                                         29, 14, 30, 15, 31);
+        uint32_t* to = out + p;
+        wasm_v128_store(to, wasm_i16x8_shuffle(blueGreen0, red0, 0, 8, 1, 9, 2, 10, 3, 11));
+        wasm_v128_store(to + 4, wasm_i16x8_shuffle(blueGreen0, red0, 4, 12, 5, 13, 6, 14, 7, 15));
+        wasm_v128_store(to + 8, wasm_i16x8_shuffle(blueGreen1, red1, 0, 8, 1, 9, 2, 10, 3, 11));
+        wasm_v128_store(to + 12, wasm_i16x8_shuffle(blueGreen1, red1, 4, 12, 5, 13, 6, 14, 7, 15));
+    }
+}
+
+#endif  // QUORIX_WASM_SIMD
+
+#if QUORIX_X86
 
 // An index i (0..31) plus 0x70 has bit 7 clear and i in its low four bits when
 // i < 16, and bit 7 set (a shuffle gives 0) otherwise; with bit 7 flipped it
@@ -171,6 +225,8 @@ bool Video_PixelPathRuns(PixelPath path) {
 #if QUORIX_X86
         case PixelPath::Ssse3: return __builtin_cpu_supports("ssse3");
         case PixelPath::Avx2: return __builtin_cpu_supports("avx2");
+#elif QUORIX_WASM_SIMD
+        case PixelPath::Ssse3: return true;  // its 16 pixels at once in WebAssembly's SIMD
 #endif
         default: return false;
     }
@@ -194,6 +250,8 @@ void ConvertPixels(PixelPath path, uint8_t* shown) {
 #if QUORIX_X86
         case PixelPath::Ssse3: ConvertSsse3(in, palette, out, shown); break;
         case PixelPath::Avx2: ConvertAvx2(in, palette, out, shown); break;
+#elif QUORIX_WASM_SIMD
+        case PixelPath::Ssse3: ConvertSimd128(in, palette, out, shown); break;
 #endif
         default: ConvertPlain(in, palette, out, shown); break;
     }

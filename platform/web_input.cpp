@@ -4,8 +4,9 @@
 // latched on each fresh key-down, so that a key tapped and released between
 // two polls is still reported once. The page's on-screen controls (touch, and
 // Start for a mouse) are held and latched the same way, apart from the keys.
-// The gamepad is read through the Gamepad API at each query: the first pad
-// connected, plugged in at any time; its Start button (standard mapping) is F2.
+// The gamepad is read through the Gamepad API at each query once a pad has
+// been connected: the first pad connected, plugged in at any time; its Start
+// button (standard mapping) is F2.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -43,6 +44,7 @@ struct WebInputState {
     bool Muted;           // this frame's poll answers nothing
     uint16_t ScriptKeys;  // held by the test hook
     bool PadActive;       // a pad button or a stick pushed at the last reading
+    bool PadConnected;    // a pad is connected: the Gamepad API is read
 };
 WebInputState In;
 
@@ -147,9 +149,14 @@ const EmscriptenGamepadEvent* FirstPad(EmscriptenGamepadEvent* pad) {
     return nullptr;
 }
 
+// The same, once a pad has been connected: a page with no pad reads nothing.
+const EmscriptenGamepadEvent* ConnectedPad(EmscriptenGamepadEvent* pad) {
+    return In.PadConnected ? FirstPad(pad) : nullptr;
+}
+
 bool PadStartDown() {
     EmscriptenGamepadEvent pad;
-    if (!FirstPad(&pad) || std::strcmp(pad.mapping, "standard") != 0) return false;
+    if (!ConnectedPad(&pad) || std::strcmp(pad.mapping, "standard") != 0) return false;
     return PadStartButton < pad.numButtons && pad.digitalButton[PadStartButton];
 }
 
@@ -158,7 +165,7 @@ bool PadStartDown() {
 // two (A and B on the standard mapping).
 bool ReadGamepad(JOYINFOEX* info) {
     EmscriptenGamepadEvent pad;
-    if (FirstPad(&pad)) {
+    if (ConnectedPad(&pad)) {
         NotePad(pad);
         uint32_t x = pad.numAxes > 0 ? AxisPosition(pad.axis[0]) : AxisCentre;
         uint32_t y = pad.numAxes > 1 ? AxisPosition(pad.axis[1]) : AxisCentre;
@@ -177,11 +184,29 @@ bool ReadGamepad(JOYINFOEX* info) {
     return false;
 }
 
+// A browser shows a page a pad once one of its buttons is pressed, and says
+// so with an event; one already shown is found by a reading at the start.
+// When one goes, reading goes on while another is there.
+EM_BOOL OnGamepadConnected(int, const EmscriptenGamepadEvent*, void*) {
+    In.PadConnected = true;
+    return EM_FALSE;
+}
+
+EM_BOOL OnGamepadDisconnected(int, const EmscriptenGamepadEvent*, void*) {
+    EmscriptenGamepadEvent pad;
+    In.PadConnected = FirstPad(&pad) != nullptr;
+    return EM_FALSE;
+}
+
 }  // namespace
 
 void WebInput_Install() {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, OnKeyDown);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, OnKeyUp);
+    emscripten_set_gamepadconnected_callback(nullptr, true, OnGamepadConnected);
+    emscripten_set_gamepaddisconnected_callback(nullptr, true, OnGamepadDisconnected);
+    EmscriptenGamepadEvent pad;
+    In.PadConnected = FirstPad(&pad) != nullptr;
 }
 
 // The page's controls: 0 Start, 1 Left, 2 Right, 3 Fire, 4 End, pressed (1)

@@ -1,8 +1,10 @@
 // The picture in a browser page. Each frame is handed to the page as RGBA
-// bytes (web/page.js, QuorixPage.drawFrame), which enlarges it by the largest
-// whole multiple that fits the picture area with nearest-neighbour sampling
-// into the canvas, and lets the browser scale that canvas smoothly to the
-// area's exact size: every frame pixel is as wide and as tall as every other.
+// bytes in the program's memory (web/page.js, QuorixPage.drawFrame), with the
+// box of pixels that changed since the last frame it was handed; the page
+// enlarges that box by the largest whole multiple that fits the picture area
+// with nearest-neighbour sampling into the canvas, and lets the browser scale
+// that canvas smoothly to the area's exact size: every frame pixel is as wide
+// and as tall as every other. A frame the same as the last is not handed over.
 #include <emscripten.h>
 
 #include "platform/artwork.h"
@@ -32,10 +34,11 @@ inline uint32_t RgbaOf(uint32_t rgb, uint32_t alpha) {
 
 // clang-format off
 // The frame as handed over stays readable too, for the test hook's hashes.
-EM_JS(void, WebPage_DrawFrame, (const void* rgba, const void* bits, int width, int height), {
+EM_JS(void, WebPage_DrawFrame, (const void* rgba, const void* bits, int width, int height,
+                                int left, int top, int boxWidth, int boxHeight), {
     var size = width * height * 4;
     QuorixPage.drawFrame(HEAPU8.subarray(rgba, rgba + size), width, height,
-                         HEAPU8.subarray(bits, bits + size));
+                         HEAPU8.subarray(bits, bits + size), left, top, boxWidth, boxHeight);
 });
 EM_JS(void, WebPage_DrawImage1, (const void* rgba, int width, int height), {
     QuorixPage.drawImage1(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
@@ -63,22 +66,37 @@ int StretchDIBits(int, int, int, int, int, int, int srcWidth, int srcHeight, con
         srcWidth != FrameWidthPx || srcHeight != FrameHeightPx)
         return 0;
     const uint32_t* from = static_cast<const uint32_t*>(bits);
+    int left = 0, top = 0, width = FrameWidthPx, height = FrameHeightPx;
     if (FrameChanges.Known && Present.Packed) {
-        // Only the 8 x 8 tiles the core changed are packed again.
+        // Only the 8 x 8 tiles the core changed are packed again, and only
+        // their bounding box drawn.
+        uint32_t columns = 0;
+        int firstRow = -1, lastRow = -1;
         for (int tileY = 0; tileY < FrameHeightPx / 8; ++tileY) {
-            for (uint32_t tiles = FrameChanges.Rows[tileY]; tiles; tiles &= tiles - 1) {
+            uint32_t row = FrameChanges.Rows[tileY];
+            if (!row) continue;
+            columns |= row;
+            if (firstRow < 0) firstRow = tileY;
+            lastRow = tileY;
+            for (uint32_t tiles = row; tiles; tiles &= tiles - 1) {
                 int x = __builtin_ctz(tiles) * 8;
                 for (int y = tileY * 8; y < tileY * 8 + 8; ++y)
                     for (int i = y * FrameWidthPx + x; i < y * FrameWidthPx + x + 8; ++i)
                         Present.Rgba[i] = RgbaOf(from[i], 0xFF);
             }
         }
+        FrameChanges = {};
+        if (firstRow < 0) return FrameHeightPx;
+        left = __builtin_ctz(columns) * 8;
+        width = (32 - __builtin_clz(columns)) * 8 - left;
+        top = firstRow * 8;
+        height = (lastRow + 1) * 8 - top;
     } else {
         for (int i = 0; i < FrameWidthPx * FrameHeightPx; ++i)
             Present.Rgba[i] = RgbaOf(from[i], 0xFF);
+        Present.Packed = FrameChanges.Known;
+        FrameChanges = {};
     }
-    Present.Packed = FrameChanges.Known;
-    FrameChanges = {};
-    WebPage_DrawFrame(Present.Rgba, bits, FrameWidthPx, FrameHeightPx);
+    WebPage_DrawFrame(Present.Rgba, bits, FrameWidthPx, FrameHeightPx, left, top, width, height);
     return FrameHeightPx;
 }

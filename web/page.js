@@ -23,13 +23,12 @@
     const picture = {
         whole: 0, // the whole multiple the canvas holds
         small: document.createElement("canvas"),
-        image: null,
+        image: null, // over the program's memory once the first frame comes
         drawn: false,
     };
     picture.small.width = frameWidth;
     picture.small.height = frameHeight;
     const smallContext = picture.small.getContext("2d");
-    picture.image = smallContext.createImageData(frameWidth, frameHeight);
     const scrn = $("scrn");
     const scrnContext = scrn.getContext("2d", { alpha: false });
 
@@ -63,9 +62,13 @@
         return rect;
     }
 
-    function showPicture() {
+    // The frame, or a box of it, enlarged to the canvas (a whole multiple).
+    function showPicture(left = 0, top = 0, width = frameWidth, height = frameHeight) {
+        const across = scrn.width / frameWidth;
+        const down = scrn.height / frameHeight;
         scrnContext.imageSmoothingEnabled = false;
-        scrnContext.drawImage(picture.small, 0, 0, scrn.width, scrn.height);
+        scrnContext.drawImage(picture.small, left, top, width, height, left * across, top * down,
+                              width * across, height * down);
     }
 
     function setRect(element, r) {
@@ -349,7 +352,16 @@
         }
         requestAnimationFrame(() => watchPads(down));
     }
-    requestAnimationFrame(() => watchPads(false));
+    // Pads are read only once one is there.
+    let watchingPads = false;
+    function watchForPads() {
+        if (watchingPads || started) return;
+        watchingPads = true;
+        requestAnimationFrame(() => watchPads(false));
+    }
+    window.addEventListener("gamepadconnected", watchForPads);
+    if (navigator.getGamepads && Array.from(navigator.getGamepads()).some((pad) => pad && pad.connected))
+        watchForPads();
     $("box-close").addEventListener("click", dismissBox);
     $("box").addEventListener("keydown", (event) => {
         if (["Enter", "NumpadEnter", "Escape", " "].includes(event.key)) {
@@ -516,11 +528,21 @@
             context.putImageData(image, 0, 0);
             document.querySelector("link[rel=icon]").href = canvas.toDataURL("image/png");
         },
-        drawFrame(rgba, width, height, bits) {
-            picture.image.data.set(rgba);
-            smallContext.putImageData(picture.image, 0, 0);
-            picture.drawn = true;
-            showPicture();
+        // rgba and bits are views of the program's memory, which stays where
+        // it is: the image is made over it once, and each frame only the box
+        // that changed is put and enlarged.
+        drawFrame(rgba, width, height, bits, left, top, boxWidth, boxHeight) {
+            const data = picture.image && picture.image.data;
+            if (!data || data.buffer !== rgba.buffer || data.byteOffset !== rgba.byteOffset)
+                picture.image = new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length),
+                                              width, height);
+            smallContext.putImageData(picture.image, 0, 0, left, top, boxWidth, boxHeight);
+            if (picture.drawn) {
+                showPicture(left, top, boxWidth, boxHeight);
+            } else {
+                picture.drawn = true;
+                showPicture();
+            }
             if (window.QuorixTest) QuorixTest.lastBits = bits;
         },
         running(running) {

@@ -21,7 +21,8 @@
 //   key_table  every key of tests/key_table.txt: the box's dismiss or stay; a
 //           game key pressed for real does what the script's key it names does
 //   cost    a benchmark, not a test: the page's time a frame with frames run
-//           back to back (the bench play's keys, --keys FILE), printed
+//           back to back (the bench play's keys, --keys FILE), printed; with
+//           --no-draw the program alone, the page's drawing left out
 // The page is served on 127.0.0.1 by python3's http.server on a free port.
 import { spawn, execFileSync } from "node:child_process";
 import { appendFileSync, cpSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -338,11 +339,28 @@ async function caseReplay(url) {
     }
 }
 
-// A gamepad the test plugs in and moves: window.testPad, standard mapping.
+// A gamepad the test plugs in and moves: window.testPad, standard mapping. A
+// pad set where there was none is announced as a browser does (and its going);
+// window.padReads counts the page's readings.
 function fakeGamepads() {
-    window.testPad = null;
+    let pad = null;
+    window.padReads = 0;
+    Object.defineProperty(window, "testPad", {
+        get: () => pad,
+        set: (value) => {
+            const was = pad;
+            pad = value;
+            if (!was === !value) return;
+            const event = new Event(value ? "gamepadconnected" : "gamepaddisconnected");
+            event.gamepad = value || was;
+            window.dispatchEvent(event);
+        },
+    });
     Object.defineProperty(Navigator.prototype, "getGamepads", {
-        value: () => [window.testPad, null, null, null],
+        value: () => {
+            window.padReads += 1;
+            return [pad, null, null, null];
+        },
         configurable: true,
     });
 }
@@ -367,16 +385,11 @@ async function caseKeys(url) {
         check(prevented.F2 && prevented["KeyS+ctrl"] && prevented.ArrowLeft && !prevented.KeyA,
               `F2, Control+S and the arrows are kept from the browser, A is not (${JSON.stringify(prevented)})`);
 
-        // The play field is up once the score's digits are lit (the title has
-        // only stars there): look at the frames after F2.
-        await page.keyboard.press("F2");
-        await until(page, () => {
-            const b = QuorixTest.lastBits;
-            let lit = 0;
-            for (let y = 16; y < 24; ++y)
-                for (let x = 16; x < 80; ++x) if (b[(y * 256 + x) * 4 + 1] > 100) lit += 1;
-            return lit > 20;
-        }, null, 30, "the play field after F2");
+        // F2 from the title starts a game, whose ship moves only when told to
+        // (the title's demonstration, some 1,000 frames on, moves it by itself).
+        await until(page, () => QuorixTest.frame > 30, null, 60, "the title");
+        await startsGame(page, () => page.keyboard.press("F2"), "F2");
+        await shipStill(page, "keys");
         const x0 = await shipNow(page);
         await page.screenshot({ path: join(outDir, "play.png") });
 
@@ -403,6 +416,11 @@ async function caseKeys(url) {
         check(right > r0 + 8, `holding Right moves the ship right (column ${r0} to ${right})`);
         const [l0, left] = await moved(...key("ArrowLeft"), -1, right);
         check(left < l0 - 8, `holding Left moves it back left (column ${l0} to ${left})`);
+        const reads = await page.evaluate(() => [QuorixTest.frame, window.padReads]);
+        for (let i = 0; i < 20; ++i) await nextFrame(page);
+        const readsAfter = await page.evaluate(() => [QuorixTest.frame, window.padReads]);
+        check(readsAfter[1] === reads[1], `with no pad connected the page reads no gamepads ` +
+              `(${readsAfter[1] - reads[1]} readings in ${readsAfter[0] - reads[0]} frames)`);
 
         // A gamepad plugged in during play: its d-pad, then its stick.
         const pad = (change) => [
@@ -1188,33 +1206,54 @@ async function casePauseTap(url) {
 
 // Frames 300 to 3300 of the key script run back to back; the page's whole
 // cost a frame (the core, the drawing and the browser's own work), median of
-// three runs in fresh pages.
+// three runs in fresh pages, and the time frame to frame within the runs of
+// frames back to back. With --no-draw the page draws nothing: the
+// program's own cost (the core, its colours and the frame handed over).
 async function caseCost(url) {
     const script = parseKeyScript(readFileSync(option("--keys"), "utf8"));
-    const first = 300, last = 3300, runs = [];
+    const noDraw = argv.includes("--no-draw");
+    const first = 300, last = 3300, runs = [], busy = [];
     for (let run = 0; run < 3; ++run) {
         const { browser, page } = await openPage(url + "?test=1");
         try {
             await until(page, () => typeof QuorixTest === "object" && window.Module?.calledRun === true,
                         null, 60, "the test hook and the program");
-            await page.evaluate((script, last) => {
+            await page.evaluate((script, last, noDraw, first) => {
                 QuorixTest.script = script;
                 QuorixTest.setUnpaced(true);
                 QuorixTest.setFrameLimit(last);
-            }, script, last);
+                if (noDraw) QuorixPage.drawFrame = (rgba, width, height, bits) => { QuorixTest.lastBits = bits; };
+                // Frame to frame within a run of frames back to back (the
+                // gaps between runs, where the page waits for the display, left out).
+                const turn = QuorixTest.windowTurn.bind(QuorixTest);
+                let before = 0;
+                QuorixTest.busy = { ms: 0, frames: 0 };
+                QuorixTest.windowTurn = (t) => {
+                    const now = performance.now();
+                    if (t - 1 > first && t - 1 <= last && now - before < 4) {
+                        QuorixTest.busy.ms += now - before;
+                        QuorixTest.busy.frames += 1;
+                    }
+                    before = now;
+                    return turn(t);
+                };
+            }, script, last, noDraw, first);
             await startGame(page);
             await until(page, (first) => QuorixTest.frame >= first, first, 600, `frame ${first}`);
             const t0 = await page.evaluate(() => [QuorixTest.frame, performance.now()]);
             await until(page, (last) => QuorixTest.frame >= last, last, 600, `frame ${last}`);
             const t1 = await page.evaluate(() => [QuorixTest.frame, performance.now()]);
-            runs.push((t1[1] - t0[1]) / (t1[0] - t0[0]));
+            runs.push(t1[0] > t0[0] ? (t1[1] - t0[1]) / (t1[0] - t0[0]) : NaN); // NaN: all in one run
+            busy.push(await page.evaluate(() => QuorixTest.busy.ms / QuorixTest.busy.frames));
         } finally {
             await browser.close();
         }
     }
     runs.sort((a, b) => a - b);
-    console.log(`page cost: ${runs[1].toFixed(3)} ms a frame, median of ` +
-                `${runs.map((r) => r.toFixed(3)).join(", ")} (frames ${first}-${last} back to back)`);
+    busy.sort((a, b) => a - b);
+    console.log(`page cost${noDraw ? " without drawing" : ""}: ${runs[1].toFixed(3)} ms a frame, median of ` +
+                `${runs.map((r) => r.toFixed(3)).join(", ")} (frames ${first}-${last} back to back); ` +
+                `within runs of frames ${busy[1].toFixed(3)} ms, median of ${busy.map((r) => r.toFixed(3)).join(", ")}`);
 }
 
 const cases = { box: caseBox, replay: caseReplay, keys: caseKeys, rate: caseRate, touch: caseTouch,
