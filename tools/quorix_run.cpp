@@ -184,14 +184,14 @@ bool SplitAt(const std::string& text, char sep, std::string* left, std::string* 
 // An option: its name, its value's form (nullptr: none), its help (lines
 // after the first are indented under it) and what takes its value: false with
 // the reason in *why when the value does not do.
-struct OptionSpec {
+struct OptionRule {
     const char* Name;
     const char* Value;
     const char* Help;
     bool (*Take)(const std::string& value, Options* opt, const char** why);
 };
 
-const OptionSpec OptionTable[] = {
+const OptionRule OptionTable[] = {
     {"--frames", "N", "run N frames (default: the last frame another option\nnames, else 600)",
      [](const std::string& v, Options* opt, const char** why) {
          *why = "expected a frame count from 1 to 100000000";
@@ -302,7 +302,7 @@ const OptionSpec OptionTable[] = {
 void PrintUsage() {
     constexpr size_t HelpColumn = 26;
     std::string text = "usage: quorix-run [options]\n";
-    for (const OptionSpec& o : OptionTable) {
+    for (const OptionRule& o : OptionTable) {
         std::string head = std::string("  ") + o.Name + (o.Value ? std::string(" ") + o.Value : "");
         head.resize(std::max(head.size() + 1, HelpColumn), ' ');
         std::string help = o.Help;
@@ -334,14 +334,14 @@ bool ParseArguments(int argc, char** argv, Options* opt, std::string* error) {
             PrintUsage();
             std::exit(ExitOk);
         }
-        const OptionSpec* spec = nullptr;
-        for (const OptionSpec& o : OptionTable)
-            if (name == o.Name) spec = &o;
-        if (!spec) {
+        const OptionRule* rule = nullptr;
+        for (const OptionRule& o : OptionTable)
+            if (name == o.Name) rule = &o;
+        if (!rule) {
             *error = "unknown option '" + InputFile_Shown(name) + "' (see --help)";
             return false;
         }
-        if (!spec->Value) {
+        if (!rule->Value) {
             if (inlineValue) return bad("takes no value");
         } else if (!inlineValue) {
             if (i + 1 >= argc) {
@@ -350,9 +350,9 @@ bool ParseArguments(int argc, char** argv, Options* opt, std::string* error) {
             }
             value = argv[++i];
         }
-        if (spec->Value && value.empty()) return bad("empty value");
+        if (rule->Value && value.empty()) return bad("empty value");
         const char* why = "";
-        if (!spec->Take(value, opt, &why)) return bad(why);
+        if (!rule->Take(value, opt, &why)) return bad(why);
     }
     return true;
 }
