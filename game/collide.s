@@ -5,7 +5,7 @@ SHOT_HIT_DY     = 6             ; shot y - enemy y in -6..7
 SHIP_TOP_SLACK  = 2             ; a bomb's centre this far above the ship still counts
 DIVER_REACH     = 2             ; an enemy reaches this much further than a bomb
 
-.proc Collide_Step          ; shots against enemies; bombs, divers, shards against the ship. Clobbers A X Y tmp0-3
+.proc Collide_Step          ; shots against enemies; bombs, divers, shards against the ship and the wing. Clobbers A X Y tmp0-4
     jsr Collide_Shots
     lda player_state
     bne @done
@@ -55,6 +55,7 @@ DIVER_REACH     = 2             ; an enemy reaches this much further than a bomb
     sty hit_shot
     jsr Record_Hit
     jsr Enemy_Destroy
+    jsr Wing_Count
     ldy hit_shot
     jmp @next_shot
 @next_enemy:
@@ -66,9 +67,9 @@ DIVER_REACH     = 2             ; an enemy reaches this much further than a bomb
     rts
 .endproc
 
-; A bomb whose centre falls inside the ship's outline destroys it.
-; Clobbers A X Y tmp0 tmp1.
-.proc Collide_Bombs         ; a bomb inside the ship's outline destroys it. Clobbers A X Y tmp0 tmp1
+; A bomb whose centre falls inside the ship's outline destroys it; inside
+; the wing's, the wing. Clobbers A X Y tmp0-3.
+.proc Collide_Bombs         ; a bomb inside the ship's or the wing's outline destroys it. Clobbers A X Y tmp0-3
     point_x = tmp0
     reach = tmp1
     ldx #BOMB_COUNT - 1
@@ -84,23 +85,53 @@ bomb:
     lda bomb_y,x
     clc
     adc #3
-    jsr Ship_Touches
+    jsr Hulls_Touch
     bcc next
     lda #0
     sta bomb_y,x
+    tya
+    bne wing_hit
     jmp Player_Kill
+wing_hit:
+    jsr Wing_Lose
 next:
     dex
     bpl bomb
     rts
 .endproc
 
-; Is the point (tmp0, A) within the ship's outline widened by tmp1? The
-; outline is a half-width for each band of four rows: a narrow nose, the
-; wings, the exhausts. Returns carry set on a touch. X kept; clobbers A Y.
-.proc Ship_Touches          ; takes point_x and A = y, reach; returns carry set on a touch. X kept; clobbers A Y reach
+; Is the point (tmp0, A) within the ship's outline or the wing's, widened
+; by tmp1? Returns carry set on a touch, with Y = 0 for the ship, 1 for the
+; wing. X kept; clobbers A Y tmp3 tmp4.
+.proc Hulls_Touch           ; takes point_x, A = y, reach: carry set on a touch, Y = 0 ship, 1 wing. X kept; clobbers A Y tmp3 tmp4
+    hull_x = tmp3
+    point_y = tmp4
+    sta point_y
+    ldy ship_x
+    sty hull_x
+    jsr Hull_Touches
+    ldy #0
+    bcs done
+    lda wing
+    beq done                    ; carry clear: no wing to touch
+    lda ship_x
+    adc #WING_DX                ; carry clear
+    sta hull_x
+    lda point_y
+    jsr Hull_Touches
+    ldy #1
+done:
+    rts
+.endproc
+
+; Is the point (tmp0, A) within the outline of the hull at x tmp3, widened
+; by tmp1? The outline is a half-width for each band of four rows: a narrow
+; nose, the wings, the exhausts. Returns carry set on a touch. X kept;
+; clobbers A Y.
+.proc Hull_Touches          ; takes point_x, A = y, reach, hull_x: carry set on a touch. X kept; clobbers A Y
     point_x = tmp0
     reach = tmp1
+    hull_x = tmp3
     clc
     adc #SHIP_TOP_SLACK
     sec
@@ -111,20 +142,19 @@ next:
     cmp #5
     bcs miss                    ; below it
     tay
-    lda ShipHalfWidth,y
-    clc
-    adc reach
-    sta reach                   ; the half-width at this height
     lda point_x
     sec
-    sbc ship_x
+    sbc hull_x
     sec
-    sbc #8                      ; x - the ship's centre line
+    sbc #8                      ; x - the hull's centre line
     bcs right
     eor #$FF                    ; the distance to the left
     adc #1
 right:
-    cmp reach
+    sec
+    sbc reach
+    bcc touch                   ; within the extra reach
+    cmp ShipHalfWidth,y
     bcc touch
     beq touch
 miss:
@@ -135,9 +165,9 @@ touch:
     rts
 .endproc
 
-; A diving enemy or a shard that flies into the ship takes it along (and
-; scores nothing). Clobbers A X Y tmp0-2.
-.proc Collide_Divers        ; a diver or shard that rams the ship: both blow up, no points. Clobbers A X Y tmp0-2
+; A diving enemy or a shard that flies into the ship or the wing takes it
+; along (and scores nothing). Clobbers A X Y tmp0-4.
+.proc Collide_Divers        ; a diver or shard that rams the ship or the wing: both blow up, no points. Clobbers A X Y tmp0-4
     point_x = tmp0
     reach = tmp1
     ldx #ENEMY_COUNT - 1
@@ -159,10 +189,16 @@ check:
     lda en_y,x
     clc
     adc #3
-    jsr Ship_Touches
+    jsr Hulls_Touch
     bcc next
+    tya
+    pha
     jsr Enemy_Explode
+    pla
+    bne wing_hit
     jmp Player_Kill
+wing_hit:
+    jsr Wing_Lose
 next:
     dex
     bpl enemy

@@ -41,6 +41,8 @@ SFX_TWIST2      = 7             ; the twist's reward
 SFX_BONUS_HIT   = 8
 SFX_TICK        = 9             ; an initial changes
 SFX_OK          = 10            ; an initial accepted, the entry done
+SFX_WING        = 13            ; the prism wing forms
+SFX_WING_LOST   = 14            ; the wing shatters; brings SFX_SHATTER
 
 .segment "RODATA"
 
@@ -597,27 +599,28 @@ ExtraHarmony:
 SFX_CRACK       = 11            ; the twist's crack, on the noise
 SFX_THUD        = 12            ; body under an enemy's explosion: the
                                 ; gunshot alone sits below the tune
+SFX_SHATTER     = 15            ; the wing's shattering, on the noise
 
 SfxChannel:
     .byte CH_PULSE2, CH_NOISE, CH_NOISE, CH_PULSE2, CH_PULSE2, CH_PULSE2
     .byte CH_PULSE2, CH_PULSE2, CH_PULSE2, CH_PULSE2, CH_PULSE2, CH_NOISE
-    .byte CH_PULSE2
+    .byte CH_PULSE2, CH_PULSE2, CH_PULSE2, CH_NOISE
 SfxPriority:
     .byte 2, 2, 4, 5, 2, 1
     .byte 3, 4, 3, 2, 3, 3
-    .byte 2
+    .byte 2, 4, 4, 3
 SfxAlso:
     .byte $FF, SFX_THUD, SFX_BOOM_LOW, $FF, $FF, $FF
     .byte SFX_CRACK, $FF, $FF, $FF, $FF, $FF
-    .byte $FF
+    .byte $FF, $FF, SFX_SHATTER, $FF
 SfxLo:
     .lobytes SfxShot, SfxEnemyBoom, SfxPlayerBoom, SfxBoomLow, SfxDive, SfxBomb
     .lobytes SfxTwist, SfxTwist2, SfxBonusHit, SfxTick, SfxOk, SfxCrack
-    .lobytes SfxThud
+    .lobytes SfxThud, SfxWing, SfxWingLost, SfxShatter
 SfxHi:
     .hibytes SfxShot, SfxEnemyBoom, SfxPlayerBoom, SfxBoomLow, SfxDive, SfxBomb
     .hibytes SfxTwist, SfxTwist2, SfxBonusHit, SfxTick, SfxOk, SfxCrack
-    .hibytes SfxThud
+    .hibytes SfxThud, SfxWing, SfxWingLost, SfxShatter
 
 SfxShot:        .byte C6,7,3,  0
 SfxEnemyBoom:   .byte 5,12,10,  0
@@ -635,4 +638,9 @@ SfxTwist2:      .byte C6,10,3,  E6,10,3,  G6,10,3,  C7,11,3,  G6,9,2,  C7,11,2, 
 SfxBonusHit:    .byte B6,7,3,  E7,6,6,  0
 SfxTick:        .byte A6,6,2,  0
 SfxOk:          .byte E6,9,3,  A6,10,8,  0
+; the wing forms: a chime climbing in fifths and fourths, ringing out
+SfxWing:        .byte B5,9,2,  FS6,10,2,  B6,10,2,  E7,11,2,  B6,9,2,  E7,12,12,  0
+; the wing shatters: glass falling, over a crisp noise
+SfxWingLost:    .byte E7,11,2,  AS6,10,2,  DS6,9,3,  A5,8,3,  D5,7,6,  0
+SfxShatter:     .byte 1,11,2,  2,10,2,  1,8,3,  3,6,4,  0
 .segment "CODE"

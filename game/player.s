@@ -5,6 +5,8 @@ PL_GONE         = 3             ; no ship: the game is over
 .segment "BSS"
 shot_x:         .res SHOT_COUNT
 shot_y:         .res SHOT_COUNT ; 0 = free
+wing_boom:      .res 1          ; frames left of the wing's shattering
+wing_boom_x:    .res 1          ; where it shatters
 
 .segment "CODE"
 
@@ -15,6 +17,9 @@ shot_y:         .res SHOT_COUNT ; 0 = free
     sta player_state
     lda #0
     sta fire_timer
+    sta wing
+    sta wing_run
+    sta wing_boom
     rts
 .endproc
 
@@ -28,6 +33,7 @@ shot_y:         .res SHOT_COUNT ; 0 = free
     beq @ready
     rts
 @boom:
+    jsr Wing_Step
     dec player_timer
     bne @out
     dec lives
@@ -57,7 +63,8 @@ shot_y:         .res SHOT_COUNT ; 0 = free
     rts
 
 @alive:
-    ; steady movement within the field
+    jsr Wing_Step
+    ; steady movement within the field (the wing's room kept on the right)
     lda keys
     and #KEY_LEFT
     beq @not_left
@@ -75,11 +82,9 @@ shot_y:         .res SHOT_COUNT ; 0 = free
     lda ship_x
     clc
     adc #SHIP_SPEED
-    cmp #SHIP_MAX_X + 1
-    bcc @set_x
-    lda #SHIP_MAX_X
 @set_x:
     sta ship_x
+    jsr Wing_Room
 @fire:
     lda fire_timer
     beq @timer_done
@@ -94,25 +99,108 @@ shot_y:         .res SHOT_COUNT ; 0 = free
     lda fire_timer
     bne @out                    ; held: repeat when the timer runs out
 @try:
-    ldx #SHOT_COUNT - 1
-@slot:
+    ldx #1                      ; the ship's two shots
+    lda #4
+    jsr Shot_Launch
+    lda wing
+    beq @sound
+    ldx #3                      ; the wing's two
+    lda #WING_DX + 4
+    jsr Shot_Launch
+@sound:
+    lda fire_timer
+    cmp #SHOT_REPEAT
+    bne @out                    ; nothing fired
+    ldx #SFX_SHOT
+    jmp Sfx_Play
+.endproc
+
+; Fires from slot X or X - 1, whichever is free, at the ship's x + A.
+.proc Shot_Launch           ; takes X = the higher of two shot slots, A = x offset: fires if one is free. Clobbers A X
+    offset = tmp0
+    sta offset
     lda shot_y,x
-    beq @launch
+    beq launch
     dex
-    bpl @slot
-    rts
-@launch:
+    lda shot_y,x
+    bne done
+launch:
     lda #SHIP_Y - SHOT_START_DY
     sta shot_y,x
     lda ship_x
     clc
-    adc #4
+    adc offset
     sta shot_x,x
     lda #SHOT_REPEAT
     sta fire_timer
-    jsr Record_Shot
-    ldx #SFX_SHOT
+    jmp Record_Shot
+done:
+    rts
+.endproc
+
+; Keeps ship_x (in A too) within the field, leaving the wing its room.
+.proc Wing_Room             ; clamps ship_x to the field less the wing's room. Clobbers A
+    lda #SHIP_MAX_X
+    ldx wing
+    beq limit
+    lda #SHIP_MAX_X - WING_DX
+limit:
+    cmp ship_x
+    bcs done
+    sta ship_x
+done:
+    rts
+.endproc
+
+; The wing's shattering runs out.
+.proc Wing_Step             ; counts the wing's shattering down. Clobbers A
+    lda wing_boom
+    beq done
+    dec wing_boom
+done:
+    rts
+.endproc
+
+; A hit: one more in the run; a full run scores and brings the wing.
+.proc Wing_Count            ; counts a hit in the run. Clobbers A X Y tmp0
+    inc wing_run
+    lda wing_run
+    cmp #WING_RUN
+    bcc done
+    lda #0
+    sta wing_run
+    lda #WING_POINTS
+    ldx #SCORE_TENS
+    jsr Score_Add
+    lda player_state
+    bne done                    ; no ship to join
+    lda wing
+    bne done
+    inc wing
+    jsr Wing_Room
+    ldx #SFX_WING
     jmp Sfx_Play
+done:
+    rts
+.endproc
+
+; The wing is hit: it shatters, the ship flies on.
+.proc Wing_Lose             ; the wing shatters. X kept; clobbers A Y
+    wing_saved_x = tmp2
+    lda #0
+    sta wing
+    sta wing_run
+    lda ship_x
+    clc
+    adc #WING_DX
+    sta wing_boom_x
+    lda #WING_BOOM_FRAMES
+    sta wing_boom
+    stx wing_saved_x
+    ldx #SFX_WING_LOST
+    jsr Sfx_Play
+    ldx wing_saved_x
+    rts
 .endproc
 
 ; The ship is hit (a bomb or an enemy).
@@ -122,6 +210,8 @@ shot_y:         .res SHOT_COUNT ; 0 = free
     bne @done
     lda #PL_BOOM
     sta player_state
+    lda #0
+    sta wing                    ; the wing goes down with the ship
     lda #BOOM_FRAMES
     sta player_timer
     ldx #SFX_PLAYER_BOOM
@@ -160,6 +250,7 @@ shot_y:         .res SHOT_COUNT ; 0 = free
     cmp #FIELD_TOP
     bcs @keep
     lda #0
+    sta wing_run                ; a miss ends the run
 @keep:
     sta shot_y,x
 @next:

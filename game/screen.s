@@ -396,9 +396,9 @@ vram_len:       .res 1
 
 SPLIT_MARK_ADDR = NT0 + (SPLIT_MARK_Y + 1) / 8 * 32 + SPLIT_MARK_X / 8
 SPLIT_MARK_ATTR = NT0 + ATTR_OFFSET + 7     ; columns 28-31, rows 0-3
-TITLE_LOGO_ROW  = 5
+TITLE_LOGO_ROW  = 4
 TITLE_LOGO_COL  = 7
-TITLE_HI_ROW    = 10
+TITLE_HI_ROW    = 8
 DEMO_LABEL_ROW  = 0             ; "DEMO" above the HUD while the demo flies
 DEMO_LABEL_COL  = 14
 DEMO_LABEL_ADDR = NT0 + DEMO_LABEL_ROW * 32 + DEMO_LABEL_COL
@@ -432,13 +432,14 @@ HudLabels:
 
 TitleText:
     .byte TITLE_HI_ROW, 7, "HI SCORE", 0
-    .byte 12, 7, "PRESS F2 TO START", 0
-    .byte 14, 12, "FORM DIVE", 0
-    .byte 16, 12, "50   100", 0
-    .byte 18, 12, "80   160", 0
-    .byte 20, 12, "150  400+", 0
-    .byte 22, 12, "100  200", 0
-    .byte 24, 12, "100  100  PAIR 500", 0
+    .byte 10, 7, "PRESS F2 TO START", 0
+    .byte 12, 12, "FORM DIVE", 0
+    .byte 14, 12, "50   100", 0
+    .byte 16, 12, "80   160", 0
+    .byte 18, 12, "150  400+", 0
+    .byte 20, 12, "100  200", 0
+    .byte 22, 12, "100  100  PAIR 500", 0
+    .byte 24, 12, "8 IN A ROW  1000", 0
     .byte 26, 5, "ARROWS MOVE  CTRL FIRE", 0
     .byte 28, 8, "ESC KEY TO QUIT", 0
     .byte $FF

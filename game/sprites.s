@@ -43,6 +43,7 @@ spr_rot:        .res 1          ; where this frame's ring starts, 0..ROTATED_SLO
     lda #SPLIT_MARK_X
     sta OAM_X
     jsr Sprites_Ship
+    jsr Sprites_Wing
     jsr Sprites_Shots
     ; The console shows 8 sprites on a line and drops those later in the
     ; page. Enemies, banners and popups take the slots of a ring whose start
@@ -68,7 +69,7 @@ spr_rot:        .res 1          ; where this frame's ring starts, 0..ROTATED_SLO
     jmp Sprites_Popups
 .endproc
 
-.proc Sprites_Ship          ; the ship or its explosion. Clobbers A X Y tmp0 tmp1
+.proc Sprites_Ship          ; the ship or its explosion. Clobbers A X Y tmp0-2
     first_tile = tmp0
     palette = tmp1
     lda player_state
@@ -102,8 +103,18 @@ spr_rot:        .res 1          ; where this frame's ring starts, 0..ROTATED_SLO
 @draw:
     sta first_tile
     sty palette
-    ; 2 x 2 sprites: tile, tile+1 on top, tile+2, tile+3 below
+    lda ship_x
     ldx #SPR_SHIP * 4
+.endproc
+    ; fall through
+
+; A 16 x 16 hull at x A, on the ship's rows, from page offset X.
+.proc Sprites_Hull          ; takes A = x, X = page offset, tmp0 = first tile, tmp1 = palette. Clobbers A X Y tmp2
+    first_tile = tmp0
+    palette = tmp1
+    hull_x = tmp2
+    sta hull_x
+    ; 2 x 2 sprites: tile, tile+1 on top, tile+2, tile+3 below
     ldy #0
 @part:
     lda ShipPartDY,y
@@ -118,7 +129,7 @@ spr_rot:        .res 1          ; where this frame's ring starts, 0..ROTATED_SLO
     sta OAM_ATTR,x
     lda ShipPartDX,y
     clc
-    adc ship_x
+    adc hull_x
     sta OAM_X,x
     inx
     inx
@@ -131,6 +142,42 @@ spr_rot:        .res 1          ; where this frame's ring starts, 0..ROTATED_SLO
 .endproc
 
 BIG_BOOM_STEP   = 12
+
+.proc Sprites_Wing          ; the wing beside the ship, or its shattering. Clobbers A X Y tmp0-2
+    first_tile = tmp0
+    palette = tmp1
+    lda #PAL_ESCORT             ; the shards' crystal colours
+    sta palette
+    ldx #SPR_WING * 4
+    lda wing
+    beq shatter
+    lda #TILE_WING
+    sta first_tile
+    lda ship_x
+    clc
+    adc #WING_DX
+    jmp Sprites_Hull
+shatter:
+    lda wing_boom
+    beq done
+    lsr a
+    lsr a
+    lsr a                       ; 2, 1, 0: the small explosion backwards
+    eor #2
+    clc
+    adc #TILE_SMALL_BOOM
+    sta OAM_TILE,x
+    lda palette
+    sta OAM_ATTR,x
+    lda #SHIP_Y + 3
+    sta OAM_Y,x
+    lda wing_boom_x
+    clc
+    adc #4
+    sta OAM_X,x
+done:
+    rts
+.endproc
 
 ; The next slot of the ring. Returns Y = its sprite-page offset and carry
 ; clear, or carry set when the ring is used up. Clobbers A.

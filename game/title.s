@@ -49,6 +49,26 @@ icon:
     inx
     cpx #5
     bne icon
+    ; the prism wing beside its run of hits
+    lda #TILE_WING
+    sta tmp0
+    lda #PAL_ESCORT
+    sta tmp1
+    lda #TITLE_ICON_X - 4
+    ldx #(SPR_ENEMIES + 5) * 4
+    jsr Sprites_Hull
+    ldx #(SPR_ENEMIES + 5) * 4
+wing_row:
+    lda OAM_Y,x
+    sec
+    sbc #SHIP_Y - TITLE_WING_Y
+    sta OAM_Y,x
+    inx
+    inx
+    inx
+    inx
+    cpx #(SPR_ENEMIES + 9) * 4
+    bne wing_row
     ; after a while the high-score table
     jsr Title_Count
     bne stay
@@ -92,8 +112,9 @@ table:
 .endproc
 
 TITLE_ICON_X    = 9 * 8
+TITLE_WING_Y    = 24 * 8 - 4     ; the wing's top row, centred on its line
 
 .segment "RODATA"
 TitleIconY:
-    .byte 16 * 8 - 1, 18 * 8 - 1, 20 * 8 - 1, 22 * 8 - 1, 24 * 8 - 1
+    .byte 14 * 8 - 1, 16 * 8 - 1, 18 * 8 - 1, 20 * 8 - 1, 22 * 8 - 1
 .segment "CODE"
