@@ -107,4 +107,4 @@ add_test(NAME game.fair_rules
          COMMAND $<TARGET_FILE:replay-planner> --frames 20000 --seed 8 --rules 1
                  --prefix ${PROJECT_SOURCE_DIR}/tests/fixtures/planner_start.keys)
 set_tests_properties(game.fair_rules PROPERTIES PASS_REGULAR_EXPRESSION
-    "rules: wave=[12][0-9] deaths=[0-9]+ bombs=[1-9][0-9]* early=0 below_floor=0 splits=[1-9][0-9]* close_splits=[1-9][0-9]* shard_safe_kills=0 bonus_frames=[1-9][0-9]* wraps=0 popup_frames=[1-9][0-9]* popup_overlaps=0 popup_covers=0")
+    "rules: wave=[12][0-9] deaths=[0-9]+ bombs=[1-9][0-9]* early=0 below_floor=0 splits=[1-9][0-9]* close_splits=[1-9][0-9]* shard_safe_kills=0 bonus_frames=[1-9][0-9]* wraps=0 popup_frames=[1-9][0-9]* popup_overlaps=0 popup_covers=0 wing_frames=[1-9][0-9]* wings=[1-9][0-9]* wings_lost=[0-9]+ wing_safe_kills=0")

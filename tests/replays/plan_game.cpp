@@ -17,7 +17,9 @@
 //   ship's top row, and starts above the wave's bomb floor;
 //   a shard never destroys the ship in the frames it cannot be shot;
 //   no enemy jumps across the screen (out at one side, in at the other);
-//   two live popups never overlap.
+//   two live popups never overlap;
+//   a shard never shatters the wing (the second ship) in the frames it
+//   cannot be shot either.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -69,6 +71,8 @@ struct RuleCheck {
     int32_t ShardSafeKills = 0, BonusFrames = 0, Wraps = 0, Popups = 0, PopupOverlaps = 0;
     int32_t PopupCovers = 0;  // frames a popup's digit was drawn over a diver, shard or bomb
     int32_t Deaths = 0;
+    int PrevWing = 0;
+    int32_t WingFrames = 0, Wings = 0, WingsLost = 0, WingSafeKills = 0;
 };
 RuleCheck R;
 
@@ -97,31 +101,35 @@ uint32_t NextRandom() {
 // Fixed zero page of the game.
 constexpr int Mode = 0x00, Demo = 0x01, ShipX = 0x05, PlayerState = 0x06;
 constexpr int ShipY = 204;
+constexpr int WingDx = 16;  // the wing's x minus the ship's
 
 struct Threat {
     double X, Y, Dx, Dy;  // centre and motion a frame
     double Reach;         // half-width of what hits
 };
 
-// Would the ship, moving by dir (-1, 0, 1) two pixels a frame for `frames`
-// frames and then staying, be touched by a threat within `horizon` frames?
-// Returns the first frame of a touch, or a large number.
-int FirstTouch(const std::vector<Threat>& threats, int shipX, int dir, int frames, int horizon) {
-    int x = shipX;
+// Would the ship (and the wing beside it, when it flies), moving by dir (-1,
+// 0, 1) two pixels a frame for `frames` frames and then staying, be touched
+// by a threat within `horizon` frames? Returns the first frame of a touch, or
+// a large number.
+int FirstTouch(const std::vector<Threat>& threats, int shipX, int dir, int frames, int horizon,
+               bool wing) {
+    int x = shipX, maxX = wing ? 232 - WingDx : 232;
     for (int t = 1; t <= horizon; ++t) {
         if (t <= frames) {
             x += 2 * dir;
             if (x < 8) x = 8;
-            if (x > 232) x = 232;
+            if (x > maxX) x = maxX;
         }
-        double cx = x + 8, cy = ShipY + 8;
-        for (const Threat& th : threats) {
-            double tx = th.X + th.Dx * t, ty = th.Y + th.Dy * t;
-            if (ty < ShipY - 6 || ty > ShipY + 17) continue;
-            double half = ty < ShipY + 4 ? 5 : 10;
-            if (std::abs(tx - cx) <= half + th.Reach + 2) return t;
+        for (int hull = 0; hull <= int(wing); ++hull) {
+            double cx = x + 8 + hull * WingDx;
+            for (const Threat& th : threats) {
+                double tx = th.X + th.Dx * t, ty = th.Y + th.Dy * t;
+                if (ty < ShipY - 6 || ty > ShipY + 17) continue;
+                double half = ty < ShipY + 4 ? 5 : 10;
+                if (std::abs(tx - cx) <= half + th.Reach + 2) return t;
+            }
         }
-        (void)cy;
     }
     return 1000;
 }
@@ -185,7 +193,7 @@ uint16_t PilotKeys() {
         for (int len : Lengths) {
             if (dir == 0 && len) continue;
             if (dir != 0 && !len) continue;
-            int touch = FirstTouch(threats, shipX, dir, len, 50);
+            int touch = FirstTouch(threats, shipX, dir, len, 50, Peek(Label("wing")) != 0);
             int endX = shipX + 2 * dir * len;
             if (endX < 8) endX = 8;
             if (endX > 232) endX = 232;
@@ -232,6 +240,12 @@ void CheckRules(int32_t frame) {
     int playerState = Peek(PlayerState);
     bool died = playerState == 1 && R.PrevPlayerState == 0;
     R.Deaths += died;
+    int wing = Peek(Label("wing"));
+    bool wingLost = R.PrevWing && !wing && playerState == 0;
+    R.WingFrames += wing != 0;
+    R.Wings += wing && !R.PrevWing;
+    R.WingsLost += wingLost;
+    R.PrevWing = wing;
     for (int i = 0; i < 32; ++i) {
         int s = Peek(enState + i), x = Peek(enX + i);
         if (s == 8 && R.PrevState[i] != 8) {
@@ -240,6 +254,10 @@ void CheckRules(int32_t frame) {
             if (Peek(enY + i) >= SideY) ++R.CloseSplits;
         }
         if (s == 8) ++R.ShardAge[i];
+        if (wingLost && R.PrevState[i] == 8 && s == 7 && R.ShardAge[i] <= SafeFrames) {
+            ++R.WingSafeKills;
+            std::fprintf(stderr, "%d wing hit by a shard %d frames old\n", frame, R.ShardAge[i]);
+        }
         if (died && R.PrevState[i] == 8 && s == 7 && R.ShardAge[i] <= SafeFrames) {
             ++R.ShardSafeKills;
             std::fprintf(stderr, "%d ship hit by a shard %d frames old\n", frame, R.ShardAge[i]);
@@ -405,7 +423,7 @@ int main(int argc, char** argv) {
     for (const char* name :
          {"en_state", "en_x", "en_y", "bomb_x", "bomb_y", "bomb_speed", "bomb_frac", "bomb_floor",
           "sway_speed", "form_dir", "en_gkills", "popup_x", "popup_y", "popup_timer", "entry_rank",
-          "entry_pos", "hs_names"})
+          "entry_pos", "hs_names", "wing"})
         Label(name);
     if (!prefix.empty() && !KeyScript_Load(prefix.c_str(), &P.Prefix, &error)) {
         std::fprintf(stderr, "replay-planner: %s\n", error.c_str());
@@ -419,12 +437,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "rules: wave=%d deaths=%d bombs=%d early=%d below_floor=%d splits=%d "
                  "close_splits=%d shard_safe_kills=%d bonus_frames=%d wraps=%d popup_frames=%d "
-                 "popup_overlaps=%d popup_covers=%d\n",
+                 "popup_overlaps=%d popup_covers=%d wing_frames=%d wings=%d wings_lost=%d "
+                 "wing_safe_kills=%d\n",
                  Peek(0x03), R.Deaths, R.Bombs, R.Early, R.BelowFloor, R.Splits, R.CloseSplits,
-                 R.ShardSafeKills, R.BonusFrames, R.Wraps, R.Popups, R.PopupOverlaps,
-                 R.PopupCovers);
+                 R.ShardSafeKills, R.BonusFrames, R.Wraps, R.Popups, R.PopupOverlaps, R.PopupCovers,
+                 R.WingFrames, R.Wings, R.WingsLost, R.WingSafeKills);
     return R.Early || R.BelowFloor || R.ShardSafeKills || R.Wraps || R.PopupOverlaps ||
-                   R.PopupCovers
+                   R.PopupCovers || R.WingSafeKills
                ? 1
                : 0;
 }

@@ -30,6 +30,8 @@ struct GameSymbols {
     int32_t EnGroup;     // a shard's partner; -1: not known
     int32_t BonusTotal;  // RAM: the bonus wave's flyers; -1: not known
     int32_t GentleRows;  // waves where divers do not turn at the ship (the next: half)
+    int32_t Wing;        // RAM: 1 while the second ship flies beside the ship; -1: none
+    int32_t WingDx;      // its x minus the ship's
     // sizes and constants
     int32_t EnemyCount, BombCount, ShotCount;
     int32_t EnEnter, EnHome, EnForm, EnDive, EnBonus, EnBoom;
@@ -102,6 +104,7 @@ struct GameResult {
     int32_t PlayFrames, Crowded, MostOnLine;  // frames of play, those with 9+ sprites on a line
     int32_t LongestDrop;  // most frames running the console would hide one thing
     int32_t BonusWaves, BonusHits, BonusFlyers, Perfects;  // bonus waves played to the end
+    int32_t WingFrames, Wings, WingsLost;  // frames of play with the second ship; won; lost
 };
 
 void PlayGame(const Skill& level, int32_t seed, int32_t maxFrames, GameResult* out);

@@ -60,6 +60,7 @@ void PlayGame(const Skill& level, int32_t seed, int32_t maxFrames, GameResult* o
     const uint8_t* ram = Bus.WorkRam;
     int wave = 0, fourAt = -1, lastPhase = -1, lastState = 0, lastX = ram[ZpShipX];
     int32_t lastScore = 0;
+    bool lastWing = false;
     uint8_t lastEnState[64] = {};
     struct Hidden {
         int X, Y, Tile, Run;
@@ -111,7 +112,15 @@ void PlayGame(const Skill& level, int32_t seed, int32_t maxFrames, GameResult* o
             lastEnState[e] = static_cast<uint8_t>(st);
         }
         out->Splits += (newShards + 1) / 2;
-        out->Pairs += out->Score - lastScore == 600;
+        // a run of hits that brings the wing pays 1,000 in the same frame
+        out->Pairs += out->Score - lastScore == 600 || out->Score - lastScore == 1600;
+        if (Sym.Wing >= 0) {
+            bool wing = ram[Sym.Wing] != 0;
+            out->Wings += wing && !lastWing;
+            // lost with the ship is not counted: the ship's loss is
+            out->WingsLost += !wing && lastWing && ram[ZpPlayerState] == 0;
+            lastWing = wing;
+        }
         // the console shows 8 sprites on a line: how often the page asks for more
         // and what it would hide: a sprite that is the ninth or later on one
         // of its lines; one hidden in the last frame too (within 3 pixels, the
@@ -140,6 +149,7 @@ void PlayGame(const Skill& level, int32_t seed, int32_t maxFrames, GameResult* o
             std::memcpy(last, now, sizeof(Hidden) * hidden);
             lastHidden = hidden;
             ++out->PlayFrames;
+            out->WingFrames += Sym.Wing >= 0 && ram[Sym.Wing];
             out->Crowded += most > 8;
             out->MostOnLine = std::max(out->MostOnLine, most);
         }

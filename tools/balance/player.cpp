@@ -66,6 +66,7 @@ struct Player {
     float BombError[64], EnemyError[64];
     uint8_t BombSeenY[64], EnemySeenState[64], EnemySeenGroup[64];
     int PairWith;  // the partner of a shard seen shot, -1 none
+    bool Wing;     // the second ship flies beside the ship: it is kept out of harm too
 };
 Player P;
 uint8_t Ring[RingSize][2048];  // the RAM after each of the last frames
@@ -234,7 +235,8 @@ int FirstHit(int x0, int target, int margin) {
     std::memcpy(Plan, Threats, sizeof(Threat) * ThreatCount);
     for (int k = 1; k <= Horizon; ++k) {
         int way = k == 1 ? P.LastDir : target > x + 1 ? 1 : target < x - 1 ? -1 : 0;
-        x = std::clamp(x + way * Sym.ShipSpeed, Sym.ShipMinX, Sym.ShipMaxX);
+        x = std::clamp(x + way * Sym.ShipSpeed, Sym.ShipMinX,
+                       Sym.ShipMaxX - (P.Wing ? Sym.WingDx : 0));
         for (int i = 0; i < ThreatCount; ++i) {
             const Threat& t = Threats[i];
             float tx, ty;
@@ -248,15 +250,17 @@ int FirstHit(int x0, int target, int margin) {
             }
             float dx = tx - x;
             float dy = ty - Sym.ShipY;
+            // the wing beside the ship: the two hulls make one wider target
+            float right = P.Wing ? static_cast<float>(Sym.WingDx) : 0;
             if (t.Bomb) {
-                if (dx >= Sym.BombLeft - margin && dx <= Sym.BombRight + margin &&
+                if (dx >= Sym.BombLeft - margin && dx <= Sym.BombRight + right + margin &&
                     dy >= Sym.BombTop - margin - (P.Level.Anticipate ? 0 : BombCaution) &&
                     dy <= Sym.BombBottom)
                     return k;
             } else {
                 // divers steer at the ship: the further ahead, the wider it may swerve
                 float m = diverMargin + (P.Level.Anticipate ? 0 : DiverSwerveBlind * t.Speed) * k;
-                if (dx >= Sym.DiverLeft - m && dx <= Sym.DiverRight + m &&
+                if (dx >= Sym.DiverLeft - m && dx <= Sym.DiverRight + right + m &&
                     dy >= Sym.DiverTop - diverMargin && dy <= Sym.DiverBottom + diverMargin)
                     return k;
             }
@@ -289,6 +293,7 @@ int AimX(int seenAgo, int x0, bool* lined) {
         // the player believes the ship is where it means to steer it
         float d = hx - (x0 - P.Wander + 4);
         if (d >= -2 && d <= 3) *lined = true;
+        if (P.Wing && d - Sym.WingDx >= -2 && d - Sym.WingDx <= 3) *lined = true;
         float want = hx - 4;
         // divers are worth more but hard to line up; the current target is kept
         // unless another is much nearer
@@ -370,6 +375,7 @@ uint8_t Decide() {
     }
     int seenAgo = P.Delay - 1 + (P.Frame < P.LateUntil ? P.LateExtra : 0);
     int x0 = now[ZpShipX];
+    P.Wing = Sym.Wing >= 0 && now[Sym.Wing];
     GatherThreats(seenAgo);
     bool lined;
     int aim = std::clamp(AimX(seenAgo, x0, &lined), Sym.ShipMinX, Sym.ShipMaxX);

@@ -35,7 +35,8 @@ void PrintLevel(const Options& opt, const Skill& level, const std::vector<GameRe
     int capped = 0, maxWave = 0, middling = 0, neverLost = 0, splits = 0, pairs = 0;
     double playFrames = 0, crowded = 0;
     int most = 0, longestDrop = 0, bonusWaves = 0, bonusHits = 0, bonusFlyers = 0, perfects = 0,
-        perfectGames = 0;
+        perfectGames = 0, wings = 0, wingsLost = 0;
+    double wingFrames = 0;
     for (const GameResult& r : results) {
         double seconds = r.Frames * SecondsPerFrame;
         splits += r.Splits;
@@ -49,6 +50,9 @@ void PrintLevel(const Options& opt, const Skill& level, const std::vector<GameRe
         perfects += r.Perfects;
         perfectGames += r.Perfects > 0;
         pairs += r.Pairs;
+        wingFrames += r.WingFrames;
+        wings += r.Wings;
+        wingsLost += r.WingsLost;
         length.push_back(seconds);
         middling += seconds >= 180 && seconds <= 480;
         // a game that lost no ship in wave 1 counts as outliving it
@@ -83,6 +87,14 @@ void PrintLevel(const Options& opt, const Skill& level, const std::vector<GameRe
     std::printf("bonus waves    %d: %.1f %% of %d flyers hit, %d PERFECT (in %d games)\n",
                 bonusWaves, bonusFlyers ? 100.0 * bonusHits / bonusFlyers : 0.0, bonusFlyers,
                 perfects, perfectGames);
+    if (Sym.Wing >= 0)
+        std::printf(
+            "dual-ship time %.1f %% of frames in play; %d wings won, %d shot away (%.1f a "
+            "game)\n",
+            playFrames > 0 ? 100.0 * wingFrames / playFrames : 0.0, wings, wingsLost,
+            results.empty() ? 0.0 : double(wings) / results.size());
+    else
+        std::printf("dual-ship time -  (the game has no second ship)\n");
     std::printf(
         "sprites a line over 8 in %.1f %% of frames in play (most %d); the console "
         "would hide one thing at most %d frames running\n",

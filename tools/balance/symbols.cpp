@@ -130,6 +130,8 @@ constexpr SymbolRule Rules[] = {
     {"SHIP_TOP_SLACK", &GameSymbols::TopSlack, Byte, 0, 0, 0, nullptr},
     {"DIVER_REACH", &GameSymbols::DiverReach, Byte, 0, 0, 0, nullptr},
     {"GENTLE_HOMING_ROWS", &GameSymbols::GentleRows, Byte, 0, 0, 0, nullptr},
+    {"wing", &GameSymbols::Wing, Ram, Absent, 0, 0, nullptr},
+    {"WING_DX", &GameSymbols::WingDx, Byte, 16, 0, 0, nullptr},
 };
 constexpr int32_t OutlineBands = 5;  // the ship's outline table, read by SetHitBoxes
 
