@@ -1,5 +1,5 @@
-; The demo's pilot: fires as fast as its two shots allow, steps aside from
-; bombs, divers and shards coming down near the ship, does not walk into a
+; The demo's pilot: fires as fast as its shots allow, steps aside from
+; bombs, divers and shards coming down near the ship (or the wing), does not walk into a
 ; bomb's column, and otherwise lines the ship up under the enemy that is
 ; lowest and nearest.
 
@@ -60,6 +60,16 @@ no_lane:
     adc #PILOT_DANGER_X
     cmp #PILOT_DANGER_X * 2
     bcc unsafe
+    pha
+    lda wing
+    beq no_wing
+    pla
+    sbc #WING_DX                ; the same for the wing beside it (carry set)
+    cmp #PILOT_DANGER_X * 2
+    bcc unsafe
+    bcs next_bomb
+no_wing:
+    pla
 next_bomb:
     dex
     bpl bomb
