@@ -9,7 +9,8 @@
 // RAM addresses. --prefix is a key script
 // that drives the keys outside a game (F2 to start). --seed varies the pilot's
 // choices. In the initials entry the pilot types --initials. --events 1 lists
-// on standard error what happened when (score, splits, waves, ships, modes).
+// on standard error what happened when (score, splits, waves, ships, modes,
+// the wing).
 // From frame --stop on the pilot lets go, so that the game ends. --rules 1
 // checks the game's fairness rules every frame and prints a summary line on
 // standard error (exit status 1 when one was broken):
@@ -57,7 +58,7 @@ struct Plan {
     int PrevAimX[64] = {}, PrevAimY[64] = {};
     bool Events = false;
     int32_t Stop = 0;  // from this frame on the pilot lets go (the game ends)
-    int LastScore = 0, LastShards = 0, LastWave = 0, LastLives = 0, LastMode = 0;
+    int LastScore = 0, LastShards = 0, LastWave = 0, LastLives = 0, LastMode = 0, LastWing = 0;
     bool Rules = false;
 };
 Plan P;
@@ -320,6 +321,10 @@ void OnTurn() {
         if (wave != P.LastWave) std::fprintf(stderr, "%d wave %d\n", frame, wave);
         if (lives != P.LastLives) std::fprintf(stderr, "%d lives %d\n", frame, lives);
         if (mode != P.LastMode) std::fprintf(stderr, "%d mode %d\n", frame, mode);
+        int wing = Peek(Label("wing"));
+        if (wing != P.LastWing)
+            std::fprintf(stderr, "%d wing %s\n", frame, wing ? "joins" : "gone");
+        P.LastWing = wing;
         P.LastScore = score, P.LastShards = shards, P.LastWave = wave, P.LastLives = lives,
         P.LastMode = mode;
     }
