@@ -60,16 +60,28 @@ add_test(NAME game.play_noise_midi
 
 # A planned game (game_planned.keys): wave 2 by frame 950, three ships.
 game_ram(wave2_reached game_planned.keys 950 0002:3 "0002: 01 02 03\n")
-# The bonus wave 4 is over: 11 of its 20 flyers shot, 9,340 points; its
+# The bonus wave 4 is over: 14 of its 20 flyers shot, 8,700 points; its
 # result line stays while the next wave waits (phase 2).
-game_ram(bonus_result game_planned.keys 3150 0002:3 "0002: 02 04 03\n")
-game_ram(bonus_hits game_planned.keys 3150 0007:F "0007: 00 00 09 03 04 00 00 01 00 00 00 00 00 01 0B\n")
+game_ram(bonus_result game_planned.keys 2600 0002:3 "0002: 02 04 03\n")
+game_ram(bonus_hits game_planned.keys 2600 0007:F "0007: 00 00 08 07 00 00 00 01 00 00 00 00 00 01 0E\n")
 # The bonus wave 8 flies in: 24 flyers.
-game_ram(bonus_wave8 game_planned.keys 6700 0013:2 "0013: 18 01\n")
-# In it, 20,000 points bring an extra ship: three ships and 19,970 points at
-# frame 6808, four ships and 20,070 points at frame 6809.
-game_ram(before_extra game_planned.keys 6808 0003:A "0003: 08 03 8E 00 00 01 09 09 07 00\n")
-game_ram(extra_ship game_planned.keys 6809 0003:A "0003: 08 04 8E 00 00 02 00 00 07 00\n")
+game_ram(bonus_wave8 game_planned.keys 5000 0013:2 "0013: 18 01\n")
+# In it, 20,000 points bring an extra ship: three ships and 19,940 points at
+# frame 5056, four ships and 20,040 points at frame 5057.
+game_ram(before_extra game_planned.keys 5056 0003:A "0003: 08 03 5A 00 00 01 09 09 04 00\n")
+game_ram(extra_ship game_planned.keys 5057 0003:A "0003: 08 04 5A 00 00 02 00 00 04 00\n")
+# The prism wing (game_wing.keys): seven hits in a row and no wing ($3C wing,
+# $3D the run); the eighth scores 50 and the run's 1,000 (1,140 -> 2,190)
+# and the wing joins; a bomb shatters it, and the ship flies on in wave 2
+# with its three ships. The demo's pilot wins it too.
+game_ram(wing_run game_wing.keys 396 003C:2 "003C: 00 07\n")
+game_ram(wing_run_scores game_wing.keys 397 0007:6 "0007: 00 00 02 01 09 00\n")
+game_ram(wing_joins game_wing.keys 397 003C:2 "003C: 01 00\n")
+game_ram(wing_still game_wing.keys 1777 003C:1 "003C: 01\n")
+game_ram(wing_lost game_wing.keys 1778 003C:1 "003C: 00\n")
+game_ram(wing_lost_no_life game_wing.keys 1900 0003:4 "0003: 02 03 7E 00\n")
+game_ram(demo_wing "" 1500 0000:2 "0000: 01 01\n")
+game_ram(demo_wing_flies "" 1500 003C:1 "003C: 01\n")
 
 # The splitters (game_twist.keys). Wave 3: its one splitter breaks into two
 # shards (17 enemies left, the shards counted); one is shot, 100 points
