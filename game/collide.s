@@ -114,8 +114,7 @@ next:
     bcs done
     lda wing
     beq done                    ; carry clear: no wing to touch
-    lda ship_x
-    adc #WING_DX                ; carry clear
+    jsr Wing_X
     sta hull_x
     lda point_y
     jsr Hull_Touches

@@ -64,6 +64,7 @@ wing_boom_x:    .res 1          ; where it shatters
 
 @alive:
     jsr Wing_Step
+    jsr Wing_Room
     ; steady movement within the field (the wing's room kept on the right)
     lda keys
     and #KEY_LEFT
@@ -138,16 +139,36 @@ done:
     rts
 .endproc
 
-; Keeps ship_x (in A too) within the field, leaving the wing its room.
-.proc Wing_Room             ; clamps ship_x to the field less the wing's room. Clobbers A
+; Keeps the ship within the field, leaving the wing its room: a ship past
+; that is pulled back a step a frame (the wing that joins at the side comes
+; in over it, never by a jump).
+.proc Wing_Room             ; keeps ship_x within the field less the wing's room. Clobbers A X
     lda #SHIP_MAX_X
     ldx wing
     beq limit
     lda #SHIP_MAX_X - WING_DX
 limit:
     cmp ship_x
-    bcs done
+    bcs done                    ; within it
+    ldx wing
+    beq clamp                   ; alone: the field's side holds
+    lda ship_x
+    sec
+    sbc #SHIP_SPEED             ; with the wing: a step back
+clamp:
     sta ship_x
+done:
+    rts
+.endproc
+
+; The wing's x: beside the ship, or over its side while it comes in.
+.proc Wing_X                ; returns A = the wing's x. Clobbers A
+    lda ship_x
+    clc
+    adc #WING_DX
+    cmp #SHIP_MAX_X + 1
+    bcc done
+    lda #SHIP_MAX_X
 done:
     rts
 .endproc
@@ -177,7 +198,6 @@ done:
     lda wing
     bne done
     inc wing
-    jsr Wing_Room
     ldx #SFX_WING
     jmp Sfx_Play
 done:
@@ -187,13 +207,11 @@ done:
 ; The wing is hit: it shatters, the ship flies on.
 .proc Wing_Lose             ; the wing shatters. X kept; clobbers A Y
     wing_saved_x = tmp2
+    jsr Wing_X
+    sta wing_boom_x
     lda #0
     sta wing
     sta wing_run
-    lda ship_x
-    clc
-    adc #WING_DX
-    sta wing_boom_x
     lda #WING_BOOM_FRAMES
     sta wing_boom
     stx wing_saved_x

@@ -153,9 +153,7 @@ BIG_BOOM_STEP   = 12
     beq shatter
     lda #TILE_WING
     sta first_tile
-    lda ship_x
-    clc
-    adc #WING_DX
+    jsr Wing_X
     jmp Sprites_Hull
 shatter:
     lda wing_boom
