@@ -250,8 +250,9 @@ int FirstHit(int x0, int target, int margin) {
             }
             float dx = tx - x;
             float dy = ty - Sym.ShipY;
-            // the wing beside the ship: the two hulls make one wider target
-            float right = P.Wing ? static_cast<float>(Sym.WingDx) : 0;
+            // the wing beside the ship: the two hulls make one wider target,
+            // kept out of harm with the player's berth; the ship itself first
+            float right = P.Wing && margin ? static_cast<float>(Sym.WingDx) : 0;
             if (t.Bomb) {
                 if (dx >= Sym.BombLeft - margin && dx <= Sym.BombRight + right + margin &&
                     dy >= Sym.BombTop - margin - (P.Level.Anticipate ? 0 : BombCaution) &&
@@ -315,8 +316,11 @@ int AimX(int seenAgo, int x0, bool* lined) {
     return static_cast<int>(std::lround(bestX)) + P.TargetJitter;
 }
 
+// The ship's shots are the first half when the game has a wing, whose shots
+// are the rest.
 bool ShotFree(const uint8_t* ram) {
-    for (int s = 0; s < Sym.ShotCount; ++s)
+    int count = Sym.Wing >= 0 && !P.Wing ? Sym.ShotCount / 2 : Sym.ShotCount;
+    for (int s = 0; s < count; ++s)
         if (!ram[Sym.ShotY + s]) return true;
     return false;
 }
@@ -448,8 +452,9 @@ uint8_t Decide() {
 void LogDeath(int32_t seed, int32_t frame) {
     const uint8_t* ram = Bus.WorkRam;
     const uint8_t* before = Seen(1);
-    std::fprintf(stderr, "death seed=%d frame=%d wave=%d ship_x=%d (before %d)", seed, frame,
-                 ram[ZpWave], ram[ZpShipX], before[ZpShipX]);
+    std::fprintf(stderr, "death seed=%d frame=%d wave=%d ship_x=%d (before %d)%s", seed, frame,
+                 ram[ZpWave], ram[ZpShipX], before[ZpShipX],
+                 Sym.Wing >= 0 && before[Sym.Wing] ? " with the wing" : "");
     for (int b = 0; b < Sym.BombCount; ++b)
         if (before[Sym.BombY + b] > 150)
             std::fprintf(stderr, " bomb(%d,%d)", before[Sym.BombX + b], before[Sym.BombY + b]);
