@@ -158,10 +158,12 @@ BIG_BOOM_STEP   = 12
 shatter:
     lda wing_boom
     beq done
+    lda #WING_BOOM_FRAMES
+    sec
+    sbc wing_boom
     lsr a
     lsr a
-    lsr a                       ; 2, 1, 0: the small explosion backwards
-    eor #2
+    lsr a                       ; 0, 1, 2: the small explosion's frames
     clc
     adc #TILE_SMALL_BOOM
     sta OAM_TILE,x
