@@ -127,6 +127,10 @@
     lda #0
     sta PPU_CTRL
     sta PPU_MASK
+    sta bn_drawn                ; a whole screen comes: no banner on it
+    sta bn_row
+    lda #FIELD_TOP
+    sta field_top
     rts
 .endproc
 
@@ -275,6 +279,7 @@
 .include "pilot.s"
 .include "sound.s"
 .include "music.s"
+.include "banner.s"
 
 .segment "VECTORS"
     .word nmi, reset, irq

@@ -157,7 +157,7 @@ shot_y:         .res SHOT_COUNT ; 0 = free
     beq @next
     sec
     sbc #SHOT_SPEED
-    cmp #FIELD_TOP
+    cmp field_top
     bcs @keep
     lda #0
 @keep:

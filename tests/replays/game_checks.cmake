@@ -102,9 +102,21 @@ game_ram(entry_f2_title game_over_f2.keys 8900 0000:13
 # every bomb falls at least 23 frames before it can reach the ship and starts
 # above the wave's bomb floor; a shard never destroys the ship while it cannot
 # be shot (splits close above the ship included); no enemy leaves at one side
-# and comes back at the other; no two popups overlap.
+# and comes back at the other; no two popups overlap; nothing is drawn over a
+# banner.
 add_test(NAME game.fair_rules
          COMMAND $<TARGET_FILE:replay-planner> --frames 20000 --seed 8 --rules 1
                  --prefix ${PROJECT_SOURCE_DIR}/tests/fixtures/planner_start.keys)
 set_tests_properties(game.fair_rules PROPERTIES PASS_REGULAR_EXPRESSION
-    "rules: wave=[12][0-9] deaths=[0-9]+ bombs=[1-9][0-9]* early=0 below_floor=0 splits=[1-9][0-9]* close_splits=[1-9][0-9]* shard_safe_kills=0 bonus_frames=[1-9][0-9]* wraps=0 popup_frames=[1-9][0-9]* popup_overlaps=0 popup_covers=0")
+    "rules: wave=[12][0-9] deaths=[0-9]+ bombs=[1-9][0-9]* early=0 below_floor=0 splits=[1-9][0-9]* close_splits=[1-9][0-9]* shard_safe_kills=0 bonus_frames=[1-9][0-9]* wraps=0 popup_frames=[1-9][0-9]* popup_overlaps=0 popup_covers=0 banner_frames=[1-9][0-9]* banner_covers=0 banner_missing=0 banner_left=0")
+
+# The banners in a game that is let go at frame 15000 and ends (GET READY
+# after each lost ship, GAME OVER), as well as WAVE n, BONUS WAVE and the
+# bonus results before: each line is in the name tables on screen while its
+# time runs, no sprite is ever drawn over it, and it is gone when its time
+# is up.
+add_test(NAME game.banner_rules
+         COMMAND $<TARGET_FILE:replay-planner> --frames 20000 --seed 8 --rules 1 --stop 15000
+                 --prefix ${PROJECT_SOURCE_DIR}/tests/fixtures/planner_start.keys)
+set_tests_properties(game.banner_rules PROPERTIES PASS_REGULAR_EXPRESSION
+    "deaths=[3-9] .* banner_frames=[1-9][0-9]* banner_covers=0 banner_missing=0 banner_left=0")
