@@ -48,8 +48,8 @@ DIVER_REACH     = 2             ; an enemy reaches this much further than a bomb
     cmp #SHOT_HIT_DY * 2 + 2
     bcs @next_enemy
     lda en_y,x
-    cmp #FIELD_TOP
-    bcc @next_enemy             ; hidden under the HUD
+    cmp field_top
+    bcc @next_enemy             ; hidden under the HUD or a banner
     lda #0
     sta shot_y,y
     sty hit_shot

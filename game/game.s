@@ -2,10 +2,12 @@
 ; in the middle of the field, and the demo's time limit.
 
 .segment "BSS"
-banner_text:    .res BANNER_LEN + 1 ; the last byte stays 0
-banner_timer:   .res 1
-banner2_text:   .res BANNER2_LEN + 1
+banner_timer:   .res 1          ; frames each line still shows (banner.s)
 banner2_timer:  .res 1
+banner3_timer:  .res 1
+banner_text:    .res BANNER_W + 1 ; each line zero-ended
+banner2_text:   .res BANNER_W + 1
+banner3_text:   .res BANNER_W + 1
 start_lock:     .res 1          ; frames before Start may begin a new game
 start_rest:     .res 1          ; frames Start has been at rest (at most START_REST)
 start_armed:    .res 1          ; 1: a Start press may begin a new game
@@ -113,10 +115,14 @@ no:
     sta wave
     sta banner_timer
     sta banner2_timer
+    sta banner3_timer
     sta mode_timer
     sta mode_timer+1
+    lda bn_row
+    bne @scroll_held            ; the last game's banner is still to be cleared
     lda #STAR_SCROLL_MAX
     sta scroll_y
+@scroll_held:
     jsr Player_Reset
     jsr Shots_Reset
     jmp Wave_Next
@@ -134,7 +140,9 @@ no:
 @shown:
     rts
 @field:
-    ; the star field drifts down
+    ; the star field drifts down, but stands while a banner shows
+    lda bn_row
+    bne @demo
     lda scroll_y
     bne @scroll
     lda #STAR_SCROLL_MAX + 1
@@ -142,6 +150,7 @@ no:
     sec
     sbc #1
     sta scroll_y
+@demo:
     ; the demo ends by itself
     lda demo
     beq @phase
@@ -193,14 +202,15 @@ no:
     jsr Bombs_Step
     jsr Collide_Step
     jsr Popups_Step
-    lda banner_timer
-    beq @banner2
-    dec banner_timer
-@banner2:
-    lda banner2_timer
-    beq @build
-    dec banner2_timer
-@build:
+    ldx #BANNER_LINES - 1
+@banner:
+    lda banner_timer,x
+    beq @banner_next
+    dec banner_timer,x
+@banner_next:
+    dex
+    bpl @banner
+    jsr Banner_Step
     jmp Sprites_Build
 .endproc
 
@@ -219,27 +229,11 @@ no:
     ; fall through
 
 ; Shows the zero-terminated text at A (low), X (high) for Y frames.
-.proc Banner_Show           ; takes A/X = zero-ended text, Y = frames: the banner. Clobbers A Y ptr1
+.proc Banner_Show           ; takes A/X = zero-ended text, Y = frames: banner line 0. Clobbers A X Y tmp0 ptr1
     sta ptr1
     stx ptr1+1
-    sty banner_timer
-    ldy #0
-@copy:
-    lda (ptr1),y
-    sta banner_text,y
-    beq @pad
-    iny
-    cpy #BANNER_LEN
-    bne @copy
-    rts
-@pad:
-    lda #0
-@fill:
-    sta banner_text,y
-    iny
-    cpy #BANNER_LEN
-    bne @fill
-    rts
+    ldx #0
+    jmp Banner_Line
 .endproc
 
 .segment "RODATA"

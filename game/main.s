@@ -127,6 +127,10 @@
     lda #0
     sta PPU_CTRL
     sta PPU_MASK
+    sta bn_drawn                ; a whole screen comes: no banner on it
+    sta bn_row
+    lda #FIELD_TOP
+    sta field_top
     rts
 .endproc
 
@@ -149,7 +153,9 @@
     tya
     pha
     lda screen_off
-    bne @out
+    beq @on
+    jmp @out
+@on:
     lda frame_ready
     beq @scroll
     lda #>OAM
@@ -168,7 +174,39 @@
     lda #MASK_SHOW
     sta PPU_MASK
     lda split_on
-    beq @sound
+    bne @split
+    jmp @sound
+@split:
+    ; where the field's first line (24) lies in the strip of tables 0 and 2,
+    ; as a video address: a console takes the vertical scroll only from an
+    ; address written mid-frame, this machine from the last $2005 pair
+    lda scroll_y
+    clc
+    adc #FIELD_TOP
+    bcs @lower
+    cmp #240
+    bcc @upper
+@lower:
+    sbc #240                    ; carry is set here
+    sta split_line
+    lsr a
+    lsr a
+    lsr a
+    lsr a
+    lsr a
+    lsr a
+    ora #$08                    ; table 2
+    bne @high
+@upper:
+    sta split_line
+    lsr a
+    lsr a
+    lsr a
+    lsr a
+    lsr a
+    lsr a
+@high:
+    sta split_hi
     ; a console clears the last frame's hit only as the vertical blank ends
     ; (this machine as it begins): wait for that first
     ldy #2
@@ -193,10 +231,20 @@
     bne @poll
     beq @sound
 @hit:
+    lda split_hi
+    sta PPU_ADDR
+    lda split_line
+    sta PPU_SCROLL
+    asl a
+    asl a
+    and #$E0
+    tax
     lda #0
     sta PPU_SCROLL
+    stx PPU_ADDR                ; a console scrolls from here
+    sta PPU_SCROLL
     lda scroll_y
-    sta PPU_SCROLL              ; from here down the stars are scrolled
+    sta PPU_SCROLL              ; this machine from here; a console's next frame only
 @sound:
     jsr Sound_Step
 @out:
@@ -231,6 +279,7 @@
 .include "pilot.s"
 .include "sound.s"
 .include "music.s"
+.include "banner.s"
 
 .segment "VECTORS"
     .word nmi, reset, irq

@@ -265,7 +265,7 @@ done:
     beq @next
     sec
     sbc #SHOT_SPEED
-    cmp #FIELD_TOP
+    cmp field_top
     bcs @keep
     lda #0
     sta wing_run                ; a miss ends the run

@@ -65,7 +65,6 @@ spr_rot:        .res 1          ; where this frame's ring starts, 0..ROTATED_SLO
     lda #ROTATED_SLOTS
     sta spr_free
     jsr Sprites_Enemies
-    jsr Sprites_Banner
     jmp Sprites_Popups
 .endproc
 
@@ -217,7 +216,8 @@ none:
     ldy #0
 @shot:
     lda shot_y,y
-    beq @next_shot
+    cmp field_top
+    bcc @next_shot              ; none, or under a banner
     sec
     sbc #1
     sta OAM_Y,x
@@ -246,7 +246,8 @@ none:
     ldy #0
 @bomb:
     lda bomb_y,y
-    beq @next_bomb
+    cmp field_top
+    bcc @next_bomb              ; none, or under a banner
     sec
     sbc #1
     sta OAM_Y,x
@@ -292,8 +293,8 @@ none:
     cmp #EN_ENTER
     bcc @next
     lda en_y,x
-    cmp #FIELD_TOP
-    bcc @next                   ; under the HUD: not shown
+    cmp field_top
+    bcc @next                   ; under the HUD or a banner: not shown
     jsr Spr_Take
     bcs @done
     lda en_y,x
@@ -343,81 +344,6 @@ none:
     rts
 .endproc
 
-.proc Sprites_Banner             ; the banner and its second line. Clobbers A X Y tmp0-2 ptr1
-    lda banner_timer
-    beq second
-    lda #<banner_text
-    sta ptr1
-    lda #>banner_text
-    sta ptr1+1
-    lda #BANNER_Y - 1
-    jsr Banner_Sprites
-second:
-    lda banner2_timer
-    beq done
-    lda #<banner2_text
-    sta ptr1
-    lda #>banner2_text
-    sta ptr1+1
-    lda #BANNER2_Y - 1          ; only shown when the enemies are gone
-    jmp Banner_Sprites
-done:
-    rts
-.endproc
-
-; Draws the zero-ended text at ptr1 centred, one sprite of the ring a
-; letter, its top row at A + 1. Clobbers A X Y tmp0-2.
-.proc Banner_Sprites        ; takes ptr1 = zero-ended text, A = row - 1: centred letters. Clobbers A X Y tmp0-2
-    letter_x = tmp0
-    row_y = tmp1
-    char_at = tmp2
-    sta row_y
-    ldy #0
-len:
-    lda (ptr1),y
-    beq got_len
-    iny
-    bne len
-got_len:
-    tya
-    asl a
-    asl a
-    sta letter_x
-    lda #128
-    sec
-    sbc letter_x
-    sta letter_x                ; x of the first letter
-    ldy #0
-char:
-    lda (ptr1),y
-    beq done
-    cmp #TILE_BLANK
-    beq skip
-    sty char_at
-    jsr Spr_Take
-    bcs done
-    tya
-    tax
-    ldy char_at
-    lda (ptr1),y
-    sta OAM_TILE,x
-    lda row_y
-    sta OAM_Y,x
-    lda #PAL_SHIP
-    sta OAM_ATTR,x
-    lda letter_x
-    sta OAM_X,x
-skip:
-    lda letter_x
-    clc
-    adc #8
-    sta letter_x
-    iny
-    bne char
-done:
-    rts
-.endproc
-
 .proc Sprites_Popups        ; the score popups. Clobbers A X Y tmp0-3
     popup_left = tmp0
     popup = tmp1
@@ -445,7 +371,7 @@ done:
     lda popup_timer,x
     beq @skip
     lda popup_y,x
-    cmp #FIELD_TOP
+    cmp field_top
     bcc @skip
     ldx digit
     lda popup_tiles,x

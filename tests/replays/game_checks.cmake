@@ -58,18 +58,18 @@ add_test(NAME game.play_noise_midi
                  "-DARGS=--input|${GAME_KEYS}/game_start.keys|--frames|700" -DFIRST=300 -DLAST=700
                  -DCHANNELS=1|3 -P ${CMAKE_CURRENT_SOURCE_DIR}/game_midi.cmake)
 
-# A planned game (game_planned.keys): wave 2 by frame 950, three ships.
-game_ram(wave2_reached game_planned.keys 950 0002:3 "0002: 01 02 03\n")
-# The bonus wave 4 is over: 14 of its 20 flyers shot, 8,700 points; its
-# result line stays while the next wave waits (phase 2).
-game_ram(bonus_result game_planned.keys 2600 0002:3 "0002: 02 04 03\n")
-game_ram(bonus_hits game_planned.keys 2600 0007:F "0007: 00 00 08 07 00 00 00 01 00 00 00 00 00 01 0E\n")
+# A planned game (game_planned.keys): wave 2 in play by frame 1030, three ships.
+game_ram(wave2_reached game_planned.keys 1030 0002:3 "0002: 01 02 03\n")
+# The bonus wave 4 is over: 10 of its 20 flyers shot, 8,140 points; its
+# result lines stay while the next wave waits (phase 2).
+game_ram(bonus_result game_planned.keys 3150 0002:3 "0002: 02 04 03\n")
+game_ram(bonus_hits game_planned.keys 3150 0007:F "0007: 00 00 08 01 04 00 00 01 00 00 00 00 00 01 0A\n")
 # The bonus wave 8 flies in: 24 flyers.
-game_ram(bonus_wave8 game_planned.keys 5000 0013:2 "0013: 18 01\n")
-# In it, 20,000 points bring an extra ship: three ships and 19,940 points at
-# frame 5056, four ships and 20,040 points at frame 5057.
-game_ram(before_extra game_planned.keys 5056 0003:A "0003: 08 03 5A 00 00 01 09 09 04 00\n")
-game_ram(extra_ship game_planned.keys 5057 0003:A "0003: 08 04 5A 00 00 02 00 00 04 00\n")
+game_ram(bonus_wave8 game_planned.keys 6700 0013:2 "0013: 18 01\n")
+# In wave 9, 20,000 points bring an extra ship: three ships and 19,910 points
+# at frame 7757, four ships and 20,010 points at frame 7758.
+game_ram(before_extra game_planned.keys 7757 0003:A "0003: 09 03 B6 00 00 01 09 09 01 00\n")
+game_ram(extra_ship game_planned.keys 7758 0003:A "0003: 09 04 B6 00 00 02 00 00 01 00\n")
 # The prism wing (game_wing.keys): seven hits in a row and no wing ($3C wing,
 # $3D the run); the eighth scores 50 and the run's 1,000 (1,140 -> 2,190)
 # and the wing joins; a bomb shatters it, and the ship flies on in wave 2
@@ -84,19 +84,19 @@ game_ram(demo_wing "" 1500 0000:2 "0000: 01 01\n")
 game_ram(demo_wing_flies "" 1500 003C:1 "003C: 01\n")
 
 # The splitters (game_twist.keys). Wave 3: its one splitter breaks into two
-# shards (17 enemies left, the shards counted); one is shot, 100 points
-# (4,830 -> 4,930), then the other: 100 and the pair's 500 (4,930 -> 5,530).
-game_ram(twist_split game_twist.keys 2357 0013:1 "0013: 11\n")
-game_ram(twist_before_shard game_twist.keys 2377 0007:6 "0007: 00 00 04 08 03 00\n")
-game_ram(twist_first_shard game_twist.keys 2378 0007:6 "0007: 00 00 04 09 03 00\n")
-game_ram(twist_pair game_twist.keys 2381 0007:6 "0007: 00 00 05 05 03 00\n")
-# The bonus wave 4 after it: 8 of its 20 flyers shot, the result shown.
-game_ram(twist_bonus_result game_twist.keys 3250 0013:3 "0013: 00 01 08\n")
-# The last ship is lost with 10,630 points, a new high score: after the
+# shards (14 enemies left, the shards counted); one is shot, 100 points
+# (5,030 -> 5,130), then the other: 100 and the pair's 500 (5,130 -> 5,730).
+game_ram(twist_split game_twist.keys 2280 0013:1 "0013: 0E\n")
+game_ram(twist_before_shard game_twist.keys 2305 0007:6 "0007: 00 00 05 00 03 00\n")
+game_ram(twist_first_shard game_twist.keys 2306 0007:6 "0007: 00 00 05 01 03 00\n")
+game_ram(twist_pair game_twist.keys 2325 0007:6 "0007: 00 00 05 07 03 00\n")
+# The bonus wave 4 after it: 10 of its 20 flyers shot, the result shown.
+game_ram(twist_bonus_result game_twist.keys 3250 0013:3 "0013: 00 01 0A\n")
+# The last ship is lost with 11,150 points, a new high score: after the
 # record page the initials entry (mode 2); then the title with the new high
 # score.
-game_ram(hiscore_entry game_twist.keys 7650 0000:13 "0000: 02 00 04 06 00 78 03 00 01 00 06 03 00 00 01 00\n0010: 06 03 00\n")
-game_ram(hiscore_title game_twist.keys 7950 0000:13 "0000: 00 00 04 06 00 78 03 00 01 00 06 03 00 00 01 00\n0010: 06 03 00\n")
+game_ram(hiscore_entry game_twist.keys 7000 0000:13 "0000: 02 00 04 06 00 78 03 00 01 01 01 05 00 00 01 01\n0010: 01 05 00\n")
+game_ram(hiscore_title game_twist.keys 7300 0000:13 "0000: 00 00 04 06 00 78 03 00 01 01 01 05 00 00 01 01\n0010: 01 05 00\n")
 
 # F2 during the GAME OVER banner with 1,220 points (fifth place): the
 # initials entry, not a new game; one letter taken (B) and F2 there: the
@@ -114,9 +114,21 @@ game_ram(entry_f2_title game_over_f2.keys 8900 0000:13
 # every bomb falls at least 23 frames before it can reach the ship and starts
 # above the wave's bomb floor; a shard never destroys the ship while it cannot
 # be shot (splits close above the ship included); no enemy leaves at one side
-# and comes back at the other; no two popups overlap.
+# and comes back at the other; no two popups overlap; nothing is drawn over a
+# banner.
 add_test(NAME game.fair_rules
          COMMAND $<TARGET_FILE:replay-planner> --frames 20000 --seed 8 --rules 1
                  --prefix ${PROJECT_SOURCE_DIR}/tests/fixtures/planner_start.keys)
 set_tests_properties(game.fair_rules PROPERTIES PASS_REGULAR_EXPRESSION
-    "rules: wave=[12][0-9] deaths=[0-9]+ bombs=[1-9][0-9]* early=0 below_floor=0 splits=[1-9][0-9]* close_splits=[1-9][0-9]* shard_safe_kills=0 bonus_frames=[1-9][0-9]* wraps=0 popup_frames=[1-9][0-9]* popup_overlaps=0 popup_covers=0 wing_frames=[1-9][0-9]* wings=[1-9][0-9]* wings_lost=[0-9]+ wing_safe_kills=0")
+    "rules: wave=[12][0-9] deaths=[0-9]+ bombs=[1-9][0-9]* early=0 below_floor=0 splits=[1-9][0-9]* close_splits=[1-9][0-9]* shard_safe_kills=0 bonus_frames=[1-9][0-9]* wraps=0 popup_frames=[1-9][0-9]* popup_overlaps=0 popup_covers=0 wing_frames=[1-9][0-9]* wings=[1-9][0-9]* wings_lost=[0-9]+ wing_safe_kills=0 banner_frames=[1-9][0-9]* banner_covers=0 banner_missing=0 banner_left=0")
+
+# The banners in a game that is let go at frame 15000 and ends (GET READY
+# after each lost ship, GAME OVER), as well as WAVE n, BONUS WAVE and the
+# bonus results before: each line is in the name tables on screen while its
+# time runs, no sprite is ever drawn over it, and it is gone when its time
+# is up.
+add_test(NAME game.banner_rules
+         COMMAND $<TARGET_FILE:replay-planner> --frames 20000 --seed 8 --rules 1 --stop 15000
+                 --prefix ${PROJECT_SOURCE_DIR}/tests/fixtures/planner_start.keys)
+set_tests_properties(game.banner_rules PROPERTIES PASS_REGULAR_EXPRESSION
+    "deaths=[3-9] .* banner_frames=[1-9][0-9]* banner_covers=0 banner_missing=0 banner_left=0")

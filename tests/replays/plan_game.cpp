@@ -20,7 +20,10 @@
 //   no enemy jumps across the screen (out at one side, in at the other);
 //   two live popups never overlap;
 //   a shard never shatters the wing (the second ship) in the frames it
-//   cannot be shot either.
+//   cannot be shot either;
+//   a banner line whose time runs is in the name tables on screen within two
+//   frames, no sprite is drawn over it, and its text is gone within two
+//   frames of its end.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -74,6 +77,10 @@ struct RuleCheck {
     int32_t Deaths = 0;
     int PrevWing = 0;
     int32_t WingFrames = 0, Wings = 0, WingsLost = 0, WingSafeKills = 0;
+    int32_t BannerFrames = 0;  // frames with a banner line on screen
+    int32_t BannerCovers = 0;  // frames a sprite was drawn over a banner line
+    int32_t BannerMissing = 0, BannerLeft = 0;
+    int BannerWanted[3] = {}, BannerEnded[3] = {};
 };
 RuleCheck R;
 
@@ -216,6 +223,69 @@ uint16_t PilotKeys() {
     return keys;
 }
 
+// The screen row of the top of the field's name-table row holding `text`
+// in the cells BANNER_W wide from BANNER_COL, among the rows on screen from
+// line 24 to 120; -1 if none.
+int BannerOnScreen(const std::string& text) {
+    constexpr int Col = 5, Width = 22, StripLines = 480;
+    int scroll = Peek(Label("scroll_y"));
+    int start = Col + (Width - static_cast<int>(text.size())) / 2;
+    for (int y = 24; y <= 120; y += 8) {
+        int e = (y + scroll) % StripLines;
+        int table = e >= 240 ? 2 : 0, row = (e % 240) / 8;
+        int top = row * 8 + (table ? 240 : 0) - scroll;
+        if (top < 0) top += StripLines;
+        bool same = true;
+        for (size_t c = 0; c < text.size() && same; ++c) {
+            int o = row * 32 + start + static_cast<int>(c);
+            same = Ppu.NameTableRam[o * 4 + Ppu.MirrorMap[table]] == static_cast<uint8_t>(text[c]);
+        }
+        if (same) return top;
+    }
+    return -1;
+}
+
+// Banner lines: shown while their time runs, nothing over them, gone after.
+void CheckBanners(int32_t frame) {
+    int timers = Label("banner_timer"), texts = Label("banner_text");
+    bool shown = false;
+    for (int line = 0; line < 3; ++line) {
+        std::string text;
+        for (int c = 0; c < 22 && Peek(texts + line * 23 + c); ++c)
+            text += static_cast<char>(Peek(texts + line * 23 + c));
+        if (text.empty()) continue;
+        int top = BannerOnScreen(text);
+        bool wanted = Peek(timers + line) != 0;
+        R.BannerWanted[line] = wanted ? R.BannerWanted[line] + 1 : 0;
+        R.BannerEnded[line] = wanted ? 0 : R.BannerEnded[line] + 1;
+        if (top < 0) {
+            if (R.BannerWanted[line] > 2) {
+                ++R.BannerMissing;
+                std::fprintf(stderr, "%d banner line %d \"%s\" not on screen\n", frame, line,
+                             text.c_str());
+            }
+            continue;
+        }
+        if (R.BannerEnded[line] > 2) {
+            ++R.BannerLeft;
+            std::fprintf(stderr, "%d banner line %d \"%s\" left on screen\n", frame, line,
+                         text.c_str());
+        }
+        shown = true;
+        int left = 8 * (5 + (22 - static_cast<int>(text.size())) / 2),
+            right = left + 8 * static_cast<int>(text.size());
+        for (int sp = 1; sp < 64; ++sp) {
+            int y = Peek(0x200 + sp * 4) + 1, x = Peek(0x203 + sp * 4);
+            if (y >= 0xF0 || y + 8 <= top || y >= top + 8 || x + 8 <= left || x >= right) continue;
+            ++R.BannerCovers;
+            std::fprintf(stderr, "%d sprite %d over banner line %d \"%s\"\n", frame, sp, line,
+                         text.c_str());
+            break;
+        }
+    }
+    R.BannerFrames += shown;
+}
+
 // The game's rules, on the RAM after a frame (see --rules).
 void CheckRules(int32_t frame) {
     if (Peek(Mode) != 1 || Peek(Demo) != 0) return;
@@ -300,6 +370,7 @@ void CheckRules(int32_t frame) {
         ++R.PopupCovers;
         std::fprintf(stderr, "%d a popup covers a diver, shard or bomb\n", frame);
     }
+    CheckBanners(frame);
 }
 
 void OnTurn() {
@@ -443,12 +514,15 @@ int main(int argc, char** argv) {
                  "rules: wave=%d deaths=%d bombs=%d early=%d below_floor=%d splits=%d "
                  "close_splits=%d shard_safe_kills=%d bonus_frames=%d wraps=%d popup_frames=%d "
                  "popup_overlaps=%d popup_covers=%d wing_frames=%d wings=%d wings_lost=%d "
-                 "wing_safe_kills=%d\n",
+                 "wing_safe_kills=%d banner_frames=%d banner_covers=%d banner_missing=%d "
+                 "banner_left=%d\n",
                  Peek(0x03), R.Deaths, R.Bombs, R.Early, R.BelowFloor, R.Splits, R.CloseSplits,
                  R.ShardSafeKills, R.BonusFrames, R.Wraps, R.Popups, R.PopupOverlaps, R.PopupCovers,
-                 R.WingFrames, R.Wings, R.WingsLost, R.WingSafeKills);
+                 R.WingFrames, R.Wings, R.WingsLost, R.WingSafeKills, R.BannerFrames,
+                 R.BannerCovers, R.BannerMissing, R.BannerLeft);
     return R.Early || R.BelowFloor || R.ShardSafeKills || R.Wraps || R.PopupOverlaps ||
-                   R.PopupCovers || R.WingSafeKills
+                   R.PopupCovers || R.WingSafeKills || R.BannerCovers || R.BannerMissing ||
+                   R.BannerLeft
                ? 1
                : 0;
 }
