@@ -60,16 +60,18 @@ add_test(NAME game.play_noise_midi
 
 # A planned game (game_planned.keys): wave 2 by frame 950, three ships.
 game_ram(wave2_reached game_planned.keys 950 0002:3 "0002: 01 02 03\n")
-# The bonus wave 4 is over: 11 of its 20 flyers shot, 9,340 points; its
-# result line stays while the next wave waits (phase 2).
-game_ram(bonus_result game_planned.keys 3150 0002:3 "0002: 02 04 03\n")
-game_ram(bonus_hits game_planned.keys 3150 0007:F "0007: 00 00 09 03 04 00 00 01 00 00 00 00 00 01 0B\n")
-# The bonus wave 8 flies in: 24 flyers.
-game_ram(bonus_wave8 game_planned.keys 6700 0013:2 "0013: 18 01\n")
-# In it, 20,000 points bring an extra ship: three ships and 19,970 points at
-# frame 6808, four ships and 20,070 points at frame 6809.
-game_ram(before_extra game_planned.keys 6808 0003:A "0003: 08 03 8E 00 00 01 09 09 07 00\n")
-game_ram(extra_ship game_planned.keys 6809 0003:A "0003: 08 04 8E 00 00 02 00 00 07 00\n")
+# The bonus wave 4 is over: all 40 of its flyers shot ($15 bonus hits); its
+# result stays while the next wave waits (phase 2).
+game_ram(bonus_result game_planned.keys 3700 0002:3 "0002: 02 04 04\n")
+game_ram(bonus_hits game_planned.keys 3700 0015:1 "0015: 28\n")
+# The bonus wave 8 flies its groups: 5 flyers in the field or still to come
+# (the groups not yet sent count one), 8 shot so far.
+game_ram(bonus_wave8 game_planned.keys 7200 0013:3 "0013: 05 01 08\n")
+# The PERFECT's 30,000 (12,240 -> 42,240: 4,000 for the hits and 20,000 for
+# the special bonus, scored in the frame the result shows, and 10,000 for all
+# 40) pass 20,000 and bring an extra ship.
+game_ram(before_extra game_planned.keys 3672 0003:A "0003: 04 03 7A 00 00 01 02 02 04 00\n")
+game_ram(extra_ship game_planned.keys 3673 0003:A "0003: 04 04 7A 00 00 04 02 02 04 00\n")
 
 # The splitters (game_twist.keys). Wave 3: its one splitter breaks into two
 # shards (17 enemies left, the shards counted); one is shot, 100 points
@@ -78,13 +80,15 @@ game_ram(twist_split game_twist.keys 2357 0013:1 "0013: 11\n")
 game_ram(twist_before_shard game_twist.keys 2377 0007:6 "0007: 00 00 04 08 03 00\n")
 game_ram(twist_first_shard game_twist.keys 2378 0007:6 "0007: 00 00 04 09 03 00\n")
 game_ram(twist_pair game_twist.keys 2381 0007:6 "0007: 00 00 05 05 03 00\n")
-# The bonus wave 4 after it: 8 of its 20 flyers shot, the result shown.
-game_ram(twist_bonus_result game_twist.keys 3250 0013:3 "0013: 00 01 08\n")
-# The last ship is lost with 10,630 points, a new high score: after the
-# record page the initials entry (mode 2); then the title with the new high
-# score.
-game_ram(hiscore_entry game_twist.keys 7650 0000:13 "0000: 02 00 04 06 00 78 03 00 01 00 06 03 00 00 01 00\n0010: 06 03 00\n")
-game_ram(hiscore_title game_twist.keys 7950 0000:13 "0000: 00 00 04 06 00 78 03 00 01 00 06 03 00 00 01 00\n0010: 06 03 00\n")
+# The bonus wave 4 after it: 20 of its 40 flyers shot, the result shown and
+# its special bonus scored: 20 x 3 hundreds (8,770 -> 14,770).
+game_ram(twist_bonus_before game_twist.keys 3837 0007:6 "0007: 00 00 08 07 07 00\n")
+game_ram(twist_bonus_result game_twist.keys 3838 0007:F "0007: 00 01 04 07 07 00 00 01 04 07 07 00 00 01 14\n")
+# The last ship is lost in wave 5 with 14,770 points, a new high score: after
+# the record page the initials entry (mode 2); then the title with the new
+# high score.
+game_ram(hiscore_entry game_twist.keys 6100 0000:13 "0000: 02 00 04 05 00 78 03 00 01 04 07 07 00 00 01 04\n0010: 07 07 00\n")
+game_ram(hiscore_title game_twist.keys 6400 0000:13 "0000: 00 00 04 05 00 78 03 00 01 04 07 07 00 00 01 04\n0010: 07 07 00\n")
 
 # F2 during the GAME OVER banner with 1,220 points (fifth place): the
 # initials entry, not a new game; one letter taken (B) and F2 there: the
