@@ -27,6 +27,9 @@ dive_extra:     .res 1          ; (1) gives every diver a second step this frame
 keep_x:         .res 1
 bonus_group:    .res 1          ; the bonus wave's groups sent so far (BONUS_GROUPS: all)
 bonus_timer:    .res 1          ; frames to its next group
+bomb_dx:        .res BOMB_COUNT     ; x step a frame in 256ths of a pixel (signed): aimed bombs
+bomb_xf:        .res BOMB_COUNT     ; fraction of x
+drop_dx:        .res 1
 
 .segment "CODE"
 
@@ -306,6 +309,15 @@ next:
     bne find
     rts
 drop:
+    ; from AIM_WAVE some of the formation's bombs are angled at the ship
+    lda wave
+    cmp #AIM_WAVE
+    bcc straight
+    jsr Random
+    cmp #AIM_CHANCE
+    bcs straight
+    jmp Bomb_DropAimed
+straight:
     jmp Bomb_Drop
 .endproc
 
@@ -812,8 +824,47 @@ yes:
     rts
 .endproc
 
+; Drops a bomb under enemy X angled at the ship: AIM_STEP 256ths of a pixel
+; a frame sideways for every pixel between them, at most AIM_MAX_DX.
+.proc Bomb_DropAimed        ; takes X = enemy: a bomb under it angled at the ship, if one is free. X kept; clobbers A Y
+    lda ship_x
+    clc
+    adc #4                      ; the bomb's centre at the ship's
+    sec
+    sbc en_x,x
+    bcc left
+    cmp #AIM_MAX_DX / AIM_STEP
+    bcc right
+    lda #AIM_MAX_DX / AIM_STEP
+right:
+    asl a
+    asl a
+    asl a
+    .assert AIM_STEP = 8, error, "three shifts"
+    bcc Bomb_DropDx             ; always (at most 120)
+left:
+    eor #$FF                    ; the distance - 1
+    cmp #AIM_MAX_DX / AIM_STEP
+    bcc near
+    lda #AIM_MAX_DX / AIM_STEP - 1
+near:
+    asl a
+    asl a
+    asl a
+    eor #$FF                    ; -((distance - 1) x 8) - 1
+    sec
+    sbc #AIM_STEP - 1           ; -(distance x 8)
+    jmp Bomb_DropDx
+.endproc
+
 ; Drops a bomb under enemy X, if a bomb is free.
 .proc Bomb_Drop             ; takes X = enemy: a bomb under it, if one is free. X kept; clobbers A Y
+    lda #0
+.endproc
+    ; fall through
+
+.proc Bomb_DropDx           ; takes X = enemy, A = x step (signed 256ths a frame): a bomb under it. X kept; clobbers A Y
+    sta drop_dx
     ldy #BOMB_COUNT - 1
 @slot:
     lda bomb_y,y
@@ -830,6 +881,10 @@ yes:
     sta bomb_x,y
     lda #0
     sta bomb_yf,y
+    lda #$80
+    sta bomb_xf,y
+    lda drop_dx
+    sta bomb_dx,y
     stx keep_x
     ldx #SFX_BOMB
     jsr Sfx_Play
@@ -837,11 +892,37 @@ yes:
     rts
 .endproc
 
-.proc Bombs_Step            ; bombs fall. Clobbers A X
+.proc Bombs_Step            ; bombs fall (an aimed one also sideways, never past a side). Clobbers A X
     ldx #BOMB_COUNT - 1
 @bomb:
     lda bomb_y,x
     beq @next
+    lda bomb_dx,x
+    beq @fall
+    bmi @left
+    clc
+    adc bomb_xf,x
+    sta bomb_xf,x
+    bcc @fall
+    lda bomb_x,x
+    cmp #AIM_EDGE_RIGHT
+    bcs @side
+    inc bomb_x,x
+    bne @fall
+@left:
+    clc
+    adc bomb_xf,x
+    sta bomb_xf,x
+    bcs @fall
+    lda bomb_x,x
+    cmp #AIM_EDGE_LEFT + 1
+    bcc @side
+    dec bomb_x,x
+    bne @fall
+@side:
+    lda #0                      ; at a side it falls straight on
+    sta bomb_dx,x
+@fall:
     lda bomb_yf,x
     clc
     adc bomb_frac
