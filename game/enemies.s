@@ -25,6 +25,11 @@ bomb_yf:        .res BOMB_COUNT     ; sixteenths of y, in the high nibble
 dive_push:      .res 1          ; adds dive_boost a frame; a carry out of it
 dive_extra:     .res 1          ; (1) gives every diver a second step this frame
 keep_x:         .res 1
+bonus_group:    .res 1          ; the bonus wave's groups sent so far (BONUS_GROUPS: all)
+bonus_timer:    .res 1          ; frames to its next group
+bomb_dx:        .res BOMB_COUNT     ; x step a frame in 256ths of a pixel (signed): aimed bombs
+bomb_xf:        .res BOMB_COUNT     ; fraction of x
+drop_dx:        .res 1
 
 .segment "CODE"
 
@@ -32,7 +37,6 @@ keep_x:         .res 1
 .proc Enemies_Setup         ; takes A = layout: places the wave's enemies, waiting to fly in. Clobbers A X Y tmp0-3
     layout_base = tmp2
     arrival = tmp3
-    path_set = tmp1
     column = tmp0
     asl a
     asl a
@@ -46,25 +50,23 @@ keep_x:         .res 1
     lda #0
     sta form_dir
     sta sway_acc
-    ; bonus waves: the pass picks the set of paths (two, three, then four)
-    lda wave
-    lsr a
-    lsr a
-    sec
-    sbc #1
-    cmp #3
-    bcc @pass
-    lda #2
-@pass:
-    asl a
-    asl a
-    sta path_set
+    ; a bonus wave sends its groups one after another (Bonus_Group)
+    ldy #BONUS_GROUPS
+    lda bonus_wave
+    beq @groups
+    ldy #0
+    lda #1
+    sta bonus_timer
+@groups:
+    sty bonus_group
     ldx #0
 @enemy:
     lda #EN_NONE
     sta en_state,x
     lda #$FF
     sta en_group,x
+    lda bonus_wave
+    bne @next
     txa
     lsr a
     lsr a
@@ -113,18 +115,8 @@ keep_x:         .res 1
     sta en_mirror,x
     lda EntryDelay,y
     sta column
-    ; the path: the wave's fly-in, or in a bonus wave one of the pass's set
+    ; the path of the fly-in
     lda entry_path
-    ldy bonus_wave
-    beq @path
-    lda arrival
-    lsr a
-    lsr a
-    and #3
-    ora path_set
-    tay
-    lda BonusPaths,y
-@path:
     sta en_bombs,x
     lda arrival
     and #ENTRY_GROUP - 1
@@ -211,6 +203,15 @@ keep_x:         .res 1
     sta bomb_timer
     jsr Enemies_Bomb
 @no_attack:
+    lda bonus_group
+    cmp #BONUS_GROUPS
+    bcs @count
+    dec bonus_timer
+    bne @count
+    lda #BONUS_GROUP_GAP
+    sta bonus_timer
+    jsr Bonus_Group
+@count:
     lda #0
     sta alive_count             ; alive this frame
     sta entering_count          ; still flying in
@@ -224,6 +225,11 @@ keep_x:         .res 1
 @next:
     dex
     bpl @enemy
+    lda bonus_group
+    cmp #BONUS_GROUPS
+    bcs @all_sent
+    inc alive_count             ; groups still to come: the wave goes on
+@all_sent:
     lda alive_count
     sta alive
     lda entering_count
@@ -303,6 +309,15 @@ next:
     bne find
     rts
 drop:
+    ; from AIM_WAVE some of the formation's bombs are angled at the ship
+    lda wave
+    cmp #AIM_WAVE
+    bcc straight
+    jsr Random
+    cmp #AIM_CHANCE
+    bcs straight
+    jmp Bomb_DropAimed
+straight:
     jmp Bomb_Drop
 .endproc
 
@@ -650,6 +665,49 @@ yes:
     rts
 .endproc
 
+; Sends the bonus wave's next group: four free slots fly its path (its top
+; bit: mirrored) one after another. Clobbers A X Y tmp0 tmp1.
+.proc Bonus_Group           ; the bonus wave's next group of four waits to fly in. Clobbers A X Y tmp0 tmp1
+    path = tmp0
+    delay = tmp1
+    ldy bonus_group
+    inc bonus_group
+    lda BonusGroups,y
+    sta path
+    lda #1
+    sta delay
+    ldx #ENEMY_COUNT - 1
+@slot:
+    lda en_state,x
+    bne @next
+    lda #EN_WAIT
+    sta en_state,x
+    tya
+    and #1
+    sta en_kind,x               ; drones and escorts by turns
+    lda path
+    and #$7F
+    sta en_bombs,x
+    lda path
+    asl a
+    lda #0
+    rol a
+    sta en_mirror,x
+    lda delay
+    sta en_timer,x
+    inc bonus_total
+    clc
+    adc #ENTRY_GAP
+    sta delay
+    cmp #1 + ENTRY_GROUP * ENTRY_GAP
+    beq @done
+@next:
+    dex
+    bpl @slot
+@done:
+    rts
+.endproc
+
 ; Starts enemy X on its fly-in (or bonus fly-through) path.
 .proc Enemy_StartEntry      ; takes X = enemy: starts its fly-in path. X kept; clobbers A Y ptr0
     lda bonus_wave
@@ -766,8 +824,47 @@ yes:
     rts
 .endproc
 
+; Drops a bomb under enemy X angled at the ship: AIM_STEP 256ths of a pixel
+; a frame sideways for every pixel between them, at most AIM_MAX_DX.
+.proc Bomb_DropAimed        ; takes X = enemy: a bomb under it angled at the ship, if one is free. X kept; clobbers A Y
+    lda ship_x
+    clc
+    adc #4                      ; the bomb's centre at the ship's
+    sec
+    sbc en_x,x
+    bcc left
+    cmp #AIM_MAX_DX / AIM_STEP
+    bcc right
+    lda #AIM_MAX_DX / AIM_STEP
+right:
+    asl a
+    asl a
+    asl a
+    .assert AIM_STEP = 8, error, "three shifts"
+    bcc Bomb_DropDx             ; always (at most 120)
+left:
+    eor #$FF                    ; the distance - 1
+    cmp #AIM_MAX_DX / AIM_STEP
+    bcc near
+    lda #AIM_MAX_DX / AIM_STEP - 1
+near:
+    asl a
+    asl a
+    asl a
+    eor #$FF                    ; -((distance - 1) x 8) - 1
+    sec
+    sbc #AIM_STEP - 1           ; -(distance x 8)
+    jmp Bomb_DropDx
+.endproc
+
 ; Drops a bomb under enemy X, if a bomb is free.
 .proc Bomb_Drop             ; takes X = enemy: a bomb under it, if one is free. X kept; clobbers A Y
+    lda #0
+.endproc
+    ; fall through
+
+.proc Bomb_DropDx           ; takes X = enemy, A = x step (signed 256ths a frame): a bomb under it. X kept; clobbers A Y
+    sta drop_dx
     ldy #BOMB_COUNT - 1
 @slot:
     lda bomb_y,y
@@ -784,6 +881,10 @@ yes:
     sta bomb_x,y
     lda #0
     sta bomb_yf,y
+    lda #$80
+    sta bomb_xf,y
+    lda drop_dx
+    sta bomb_dx,y
     stx keep_x
     ldx #SFX_BOMB
     jsr Sfx_Play
@@ -791,11 +892,37 @@ yes:
     rts
 .endproc
 
-.proc Bombs_Step            ; bombs fall. Clobbers A X
+.proc Bombs_Step            ; bombs fall (an aimed one also sideways, never past a side). Clobbers A X
     ldx #BOMB_COUNT - 1
 @bomb:
     lda bomb_y,x
     beq @next
+    lda bomb_dx,x
+    beq @fall
+    bmi @left
+    clc
+    adc bomb_xf,x
+    sta bomb_xf,x
+    bcc @fall
+    lda bomb_x,x
+    cmp #AIM_EDGE_RIGHT
+    bcs @side
+    inc bomb_x,x
+    bne @fall
+@left:
+    clc
+    adc bomb_xf,x
+    sta bomb_xf,x
+    bcs @fall
+    lda bomb_x,x
+    cmp #AIM_EDGE_LEFT + 1
+    bcc @side
+    dec bomb_x,x
+    bne @fall
+@side:
+    lda #0                      ; at a side it falls straight on
+    sta bomb_dx,x
+@fall:
     lda bomb_yf,x
     clc
     adc bomb_frac
@@ -819,8 +946,10 @@ FormColX:       .byte 0, 16, 32, 48, 64, 80, 96, 112
 FormRowY:       .byte FORM_TOP, FORM_TOP + FORM_DY, FORM_TOP + 2 * FORM_DY, FORM_TOP + 3 * FORM_DY
 EntryDelay:     .byte 1, 31, 61, 91, 121, 151, 181, 211
 DivePathOfKind: .byte PATH_DIVE_LOOP, PATH_DIVE_SWOOP, PATH_DIVE_LOOP, PATH_DIVE_SWOOP
-; a bonus pass's paths for its groups of four: two, three, then four paths
-BonusPaths:     .byte PATH_BONUS_S, PATH_BONUS_LOOP, PATH_BONUS_S, PATH_BONUS_LOOP
-                .byte PATH_BONUS_S, PATH_BONUS_LOOP, PATH_BONUS_DIVE, PATH_BONUS_LOOP
-                .byte PATH_BONUS_S, PATH_BONUS_LOOP, PATH_BONUS_DIVE, PATH_BONUS_WEAVE
+; the bonus wave's groups in order (path, $80: mirrored): columns down the
+; middle and vees across it, each group where the last one's mirror image left
+BonusGroups:    .byte PATH_BONUS_COLUMN, PATH_BONUS_COLUMN | $80, PATH_BONUS_CROSS, PATH_BONUS_CROSS | $80
+                .byte PATH_BONUS_COLUMN, PATH_BONUS_COLUMN | $80, PATH_BONUS_CROSS, PATH_BONUS_CROSS | $80
+                .byte PATH_BONUS_COLUMN, PATH_BONUS_COLUMN | $80
+BONUS_GROUPS = * - BonusGroups
 .segment "CODE"

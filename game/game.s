@@ -240,6 +240,6 @@ no:
 TextGameOver:   .byte "GAME OVER", 0
 TextGetReady:   .byte "GET READY", 0
 TextBonusWave:  .byte "BONUS WAVE", 0
-TextPerfect:    .byte "PERFECT  10000", 0
+TextPerfect:    .byte "PERFECT 30000", 0
 TextExtraShip:  .byte "EXTRA SHIP", 0
 .segment "CODE"

@@ -79,6 +79,11 @@ TrackNext:
     .byte NEXT_NONE, NEXT_PLAY, NEXT_NONE, NEXT_RESUME
     .byte NEXT_NONE, NEXT_PLAY, NEXT_NONE, NEXT_NONE
     .byte NEXT_NONE, NEXT_NONE, NEXT_NONE
+; The key of each track, in semitones from A minor (C major): the pitched
+; effects, written in A minor, are moved into it (Snd_StepEffect).
+TrackKey:
+    .byte 0, 0, 5, 0, <-5, <-5, 0, 5
+    .byte 5, <-3, 3
 ; A paced track's row of PaceFrames: driving or broad.
 TrackPaceRow:
     .byte 0, 0, 0, 0, PACE_DRIVE, 0, 0, 0
@@ -592,6 +597,7 @@ ExtraHarmony:
     .byte NOTE_END
 
 ; ---- Effects: (note, volume, frames), 0 ends --------------------------------
+; The pitched ones are in A minor: they sound moved into the key playing.
 ; The noise's "note" is its period index 1-15: 1 is a high click, 15 a low boom.
 ; A new effect takes its channel unless a more important one plays there.
 ; The frequent ones (shot, enemy's explosion, dive, bomb) are one to three
@@ -629,7 +635,7 @@ SfxBoomLow:     .byte E3,12,6,  C3,11,6,  A2,10,8,  F2,9,8,  D2,8,10,  B1,7,12, 
 SfxDive:        .byte C6,5,4,  A5,5,4,  F5,4,8,  0
 SfxBomb:        .byte A5,5,2,  E5,4,3,  0
 ; the twist: a bright ring that splits into two lines flying apart
-SfxTwist:       .byte G6,11,2,  FS6,11,2,  A6,10,2,  E6,10,2,  B6,9,2,  D6,9,2
+SfxTwist:       .byte G6,11,2,  F6,11,2,  A6,10,2,  E6,10,2,  B6,9,2,  D6,9,2
                 .byte C7,8,2,  C6,8,2,  E7,7,2,  A5,6,3,  0
 SfxCrack:       .byte 2,12,3,  3,10,4,  0
 SfxThud:        .byte D3,9,3,  A2,7,5,  0

@@ -15,6 +15,8 @@ PATH_SHARD       = 7
 PATH_BONUS_DIVE  = 8
 PATH_BONUS_WEAVE = 9
 PATH_SHARD_SIDE  = 10
+PATH_BONUS_COLUMN = 11
+PATH_BONUS_CROSS = 12
 SHARD_HOME_WAVE  = 17           ; from this wave shards bend at the ship
 
 HOMING_MIN      = 32            ; homing keeps the heading between these
@@ -188,8 +190,10 @@ GENTLE_HOMING_ROWS = 2          ; waves 1-2: divers do not turn at the ship, wav
 .segment "RODATA"
 PathLo: .lobytes PathEntryLoop, PathEntrySweep, PathBonusS, PathBonusLoop, PathDiveLoop, PathDiveSwoop
         .lobytes PathShardHome, PathShard, PathBonusDive, PathBonusWeave, PathShardSide
+        .lobytes PathBonusColumn, PathBonusCross
 PathHi: .hibytes PathEntryLoop, PathEntrySweep, PathBonusS, PathBonusLoop, PathDiveLoop, PathDiveSwoop
         .hibytes PathShardHome, PathShard, PathBonusDive, PathBonusWeave, PathShardSide
+        .hibytes PathBonusColumn, PathBonusCross
 
 ;                 heading x    y
 PathEntryLoop:  .byte 64,  48,  8       ; down from the top, a loop inward
@@ -214,6 +218,11 @@ PathBonusDive:  .byte 64,  96,  8       ; straight down, a swerve, out at the si
                 .byte 40, 0,  32, <-2,  60, 0,  0
 PathBonusWeave: .byte 16,  0,   60      ; in from the side, weaving across
                 .byte 20, 2,  20, <-2,  20, 2,  20, <-2,  30, 2,  0
+
+PathBonusColumn: .byte 64, 100, 16      ; a column straight down, a hairpin outward, back up
+                .byte 64, 0,  32, 4,  100, 0,  0
+PathBonusCross: .byte 56,  80,  16      ; slanting in, a turn under the middle, slanting out
+                .byte 50, 0,  8, 2,  90, 0,  0
 
 ; Velocity at two pixels a frame for the 32 headings, in 1/256 pixels.
 VelLo:

@@ -45,6 +45,7 @@ CH_PULSE2       = 1
 CH_TRIANGLE     = 2
 CH_NOISE        = 3
 PACE_MAX        = 40            ; enemies alive at the slowest pace
+NOTE_LAST       = E7            ; the period table's highest note
 
 ; TrackFlags
 TF_LOOPS        = $80           ; asked for again while it plays, it goes on
@@ -531,6 +532,40 @@ done:
     bcc same_page
     inc sfx_hi,x
 same_page:
+    ; a pitched effect sounds in the key of the piece playing: the track's
+    ; key and the melody's transposition, folded to within a fourth, the
+    ; note kept inside the period table by octaves
+    cpx #CH_NOISE
+    beq keyed
+    ldy mus_track
+    bmi keyed                   ; NO_TRACK
+    lda TrackKey,y
+    clc
+    adc mus_shift               ; pulse 1's
+    clc
+    adc #48
+fold:
+    cmp #12
+    bcc folded
+    sbc #12
+    bcs fold
+folded:
+    cmp #6
+    bcc up
+    sbc #12                     ; down instead (carry set here)
+up:
+    clc
+    adc note
+    cmp #NOTE_FIRST
+    bcs not_low
+    adc #12
+not_low:
+    cmp #NOTE_LAST + 1
+    bcc in_table
+    sbc #12
+in_table:
+    sta note
+keyed:
     pla
     tay
     lda note

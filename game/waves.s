@@ -31,7 +31,7 @@ max_divers:     .res 1
 dive_bombs:     .res 1          ; bombs a diver may drop
 entry_path:     .res 1          ; path number of the fly-in
 split_mask:     .res 1          ; columns of row 1 that hold splitters
-wave_text:      .res 12
+wave_text:      .res 18
 
 .segment "CODE"
 
@@ -243,10 +243,11 @@ ones:
 .endproc
 
 ; The last enemy of the wave is gone. After a bonus wave: the result, two
-; lines ("HITS 12/20" and "BONUS 1200"), and 10,000 more for every flyer.
-; Clobbers A X Y tmp0 tmp1 ptr1.
-.proc Wave_Cleared          ; the wave's last enemy is gone (after a bonus wave: its result). Clobbers A X Y tmp0 tmp1 ptr1
-    ones_digit = tmp0
+; lines ("NUMBER OF HITS 31" and "BONUS 12400"): a special bonus of the hits
+; times (tens of hits + 1) hundreds, and 10,000 more for every flyer.
+; Clobbers A X Y tmp0-2 ptr1.
+.proc Wave_Cleared          ; the wave's last enemy is gone (after a bonus wave: its result). Clobbers A X Y tmp0-2 ptr1
+    special = tmp2
     lda #PH_CLEAR
     sta phase
     lda #CLEAR_FRAMES
@@ -257,20 +258,35 @@ ones:
 bonus:
     lda #BONUS_CLEAR_FRAMES
     sta phase_timer
-    ; "HITS h/t"
+    ; the special bonus in hundreds, scored before the lines are shown (an
+    ; extra ship's banner must not hide them)
+    lda bonus_hits
+    jsr DivMod10                ; X = tens of hits
+    lda #0
+    clc
+times:
+    adc bonus_hits
+    dex
+    bpl times
+    sta special
+    ldx #SCORE_THOUSANDS + 1
+    jsr Score_Add
+    lda bonus_hits
+    cmp bonus_total
+    bne shown
+    lda #BONUS_PERFECT
+    ldx #SCORE_THOUSANDS
+    jsr Score_Add
+shown:
+    ; "NUMBER OF HITS h"
     ldx #0
 copy:
     lda TextHits,x
     sta wave_text,x
     inx
-    cpx #5
+    cpx #TEXT_HITS_LEN
     bne copy
     lda bonus_hits
-    jsr Text_Number
-    lda #'/'
-    sta wave_text,x
-    inx
-    lda bonus_total
     jsr Text_Number
     lda #0
     sta wave_text,x
@@ -281,65 +297,50 @@ copy:
     lda bonus_hits
     cmp bonus_total
     beq perfect
-    ; "BONUS n00": the points the hits brought
+    ; "BONUS n00"
     ldx #0
 copy2:
     lda TextBonus,x
-    sta banner2_text,x
+    sta wave_text,x
     inx
     cpx #6
     bne copy2
-    lda bonus_hits
-    jsr DivMod10
-    sta ones_digit
-    txa
-    beq ones
-    ora #TILE_DIGIT0
-    sta banner2_text+6
-    lda ones_digit
-    ora #TILE_DIGIT0
-    sta banner2_text+7
-    ldx #8
-    bne zeros
-ones:
-    lda ones_digit
-    ora #TILE_DIGIT0
-    sta banner2_text+6
-    ldx #7
-    cmp #TILE_DIGIT0
+    lda special
+    jsr Text_Number
+    lda special
     beq ended                   ; no hits: "BONUS 0"
-zeros:
     lda #'0'
-    sta banner2_text,x
+    sta wave_text,x
     inx
-    sta banner2_text,x
+    sta wave_text,x
     inx
 ended:
     lda #0
-    sta banner2_text,x
-    lda #BONUS_CLEAR_FRAMES
-    sta banner2_timer
-    rts
+    sta wave_text,x
+    lda #<wave_text
+    sta ptr1
+    lda #>wave_text
+    sta ptr1+1
+    ldx #1
+    ldy #BONUS_CLEAR_FRAMES
+    jmp Banner_Line
 perfect:
-    lda #BONUS_PERFECT
-    ldx #SCORE_THOUSANDS
-    jsr Score_Add
-    ldx #0
-copy3:
-    lda TextPerfect,x
-    sta banner2_text,x
-    inx
-    cmp #0
-    bne copy3
-    lda #BONUS_CLEAR_FRAMES
-    sta banner2_timer
+    .assert BONUS_GROUPS * ENTRY_GROUP = 40, error, "PERFECT 30000: 40 hits, 20,000 and 10,000"
+    lda #<TextPerfect
+    sta ptr1
+    lda #>TextPerfect
+    sta ptr1+1
+    ldx #1
+    ldy #BONUS_CLEAR_FRAMES
+    jsr Banner_Line
     ldx #TRACK_EXTRA
     jmp Music_Play
 .endproc
 
 .segment "RODATA"
 TextWave:       .byte "WAVE "
-TextHits:       .byte "HITS "
+TextHits:       .byte "NUMBER OF HITS "
+TEXT_HITS_LEN = * - TextHits
 TextBonus:      .byte "BONUS "
 
 ; One column a wave; bonus waves (4, 8, ...) only use entry, layout and sway.

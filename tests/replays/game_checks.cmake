@@ -111,8 +111,9 @@ game_ram(entry_f2_title game_over_f2.keys 8900 0000:13
          "0000: 00 00 04 01 00 .. .. 00 00 00 00 00 00 00 01 00\n0010: 00 00 00\n")
 
 # The fairness rules over a long planned game (waves 1-20, five bonus waves):
-# every bomb falls at least 23 frames before it can reach the ship and starts
-# above the wave's bomb floor; a shard never destroys the ship while it cannot
+# every bomb, angled ones (from wave 13) too, falls at least 23 frames before
+# it can reach the ship and starts above the wave's bomb floor; no bomb leaps
+# sideways; a shard never destroys the ship while it cannot
 # be shot (splits close above the ship included); no enemy leaves at one side
 # and comes back at the other; no two popups overlap; nothing is drawn over a
 # banner.
@@ -120,7 +121,7 @@ add_test(NAME game.fair_rules
          COMMAND $<TARGET_FILE:replay-planner> --frames 20000 --seed 8 --rules 1
                  --prefix ${PROJECT_SOURCE_DIR}/tests/fixtures/planner_start.keys)
 set_tests_properties(game.fair_rules PROPERTIES PASS_REGULAR_EXPRESSION
-    "rules: wave=[12][0-9] deaths=[0-9]+ bombs=[1-9][0-9]* early=0 below_floor=0 splits=[1-9][0-9]* close_splits=[1-9][0-9]* shard_safe_kills=0 bonus_frames=[1-9][0-9]* wraps=0 popup_frames=[1-9][0-9]* popup_overlaps=0 popup_covers=0 wing_frames=[1-9][0-9]* wings=[1-9][0-9]* wings_lost=[0-9]+ wing_safe_kills=0 banner_frames=[1-9][0-9]* banner_covers=0 banner_missing=0 banner_left=0")
+    "rules: wave=[12][0-9] deaths=[0-9]+ bombs=[1-9][0-9]* aimed=[1-9][0-9]* early=0 below_floor=0 bomb_jumps=0 splits=[1-9][0-9]* close_splits=[1-9][0-9]* shard_safe_kills=0 bonus_frames=[1-9][0-9]* wraps=0 popup_frames=[1-9][0-9]* popup_overlaps=0 popup_covers=0 wing_frames=[1-9][0-9]* wings=[1-9][0-9]* wings_lost=[0-9]+ wing_safe_kills=0 banner_frames=[1-9][0-9]* banner_covers=0 banner_missing=0 banner_left=0")
 
 # The banners in a game that is let go at frame 15000 and ends (GET READY
 # after each lost ship, GAME OVER), as well as WAVE n, BONUS WAVE and the

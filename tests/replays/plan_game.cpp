@@ -14,8 +14,10 @@
 // From frame --stop on the pilot lets go, so that the game ends. --rules 1
 // checks the game's fairness rules every frame and prints a summary line on
 // standard error (exit status 1 when one was broken):
-//   a new bomb has at least 23 frames of its fall left before it reaches the
-//   ship's top row, and starts above the wave's bomb floor;
+//   a new bomb, straight or angled at the ship, has at least 23 frames of its
+//   fall left before it reaches the ship's top row, and starts above the
+//   wave's bomb floor; an angled bomb moves at most a pixel sideways a frame
+//   and never past a side;
 //   a shard never destroys the ship in the frames it cannot be shot;
 //   no enemy jumps across the screen (out at one side, in at the other);
 //   two live popups never overlap;
@@ -25,6 +27,7 @@
 //   frames, no sprite is drawn over it, and its text is gone within two
 //   frames of its end.
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,12 +71,13 @@ Plan P;
 
 // What --rules counted.
 struct RuleCheck {
-    int PrevBombY[16] = {};
+    int PrevBombY[16] = {}, PrevBombX[16] = {};
     int PrevState[64] = {}, PrevX[64] = {}, ShardAge[64] = {};
     int PrevPlayerState = 0;
     int32_t Bombs = 0, Early = 0, BelowFloor = 0, Splits = 0, CloseSplits = 0;
     int32_t ShardSafeKills = 0, BonusFrames = 0, Wraps = 0, Popups = 0, PopupOverlaps = 0;
     int32_t PopupCovers = 0;  // frames a popup's digit was drawn over a diver, shard or bomb
+    int32_t Aimed = 0, BombJumps = 0;  // bombs angled at the ship; sideways leaps of a bomb
     int32_t Deaths = 0;
     int PrevWing = 0;
     int32_t WingFrames = 0, Wings = 0, WingsLost = 0, WingSafeKills = 0;
@@ -99,6 +103,12 @@ int Label(const char* name) {
         std::exit(2);
     }
     return it->second;
+}
+
+// A bomb's x step a frame (pixels), 0 for a game whose bombs fall straight.
+double BombDx(int bomb) {
+    auto it = P.Labels.find("bomb_dx");
+    return it == P.Labels.end() ? 0 : static_cast<int8_t>(Peek(it->second + bomb)) / 256.0;
 }
 
 uint32_t NextRandom() {
@@ -152,7 +162,8 @@ uint16_t PilotKeys() {
     for (int i = 0; i < bombCount; ++i) {
         int y = Peek(bombY + i);
         if (y)
-            threats.push_back({double(Peek(bombX + i) + 4), double(y + 3), 0, bombSpeed / 16.0, 2});
+            threats.push_back(
+                {double(Peek(bombX + i) + 4), double(y + 3), BombDx(i), bombSpeed / 16.0, 2});
         P.PrevBombY[i] = y;
     }
     for (int i = 0; i < enemyCount; ++i) {
@@ -305,8 +316,17 @@ void CheckRules(int32_t frame) {
                 std::fprintf(stderr, "%d early bomb at row %d (speed %.2f)\n", frame, y, speed);
             }
             if (y - speed - 8 >= floor) ++R.BelowFloor;
+            R.Aimed += BombDx(i) != 0;
+        } else if (y) {
+            int dx = Peek(Label("bomb_x") + i) - R.PrevBombX[i];
+            if (dx > 1 || dx < -1) {
+                ++R.BombJumps;
+                std::fprintf(stderr, "%d bomb %d moved from x %d to %d\n", frame, i, R.PrevBombX[i],
+                             Peek(Label("bomb_x") + i));
+            }
         }
         R.PrevBombY[i] = y;
+        R.PrevBombX[i] = Peek(Label("bomb_x") + i);
     }
     int playerState = Peek(PlayerState);
     bool died = playerState == 1 && R.PrevPlayerState == 0;
@@ -511,18 +531,18 @@ int main(int argc, char** argv) {
     for (auto& [frame, keys] : P.Out) std::printf("%d %s\n", frame, KeyNames(keys).c_str());
     if (!P.Rules) return 0;
     std::fprintf(stderr,
-                 "rules: wave=%d deaths=%d bombs=%d early=%d below_floor=%d splits=%d "
-                 "close_splits=%d shard_safe_kills=%d bonus_frames=%d wraps=%d popup_frames=%d "
-                 "popup_overlaps=%d popup_covers=%d wing_frames=%d wings=%d wings_lost=%d "
-                 "wing_safe_kills=%d banner_frames=%d banner_covers=%d banner_missing=%d "
-                 "banner_left=%d\n",
-                 Peek(0x03), R.Deaths, R.Bombs, R.Early, R.BelowFloor, R.Splits, R.CloseSplits,
-                 R.ShardSafeKills, R.BonusFrames, R.Wraps, R.Popups, R.PopupOverlaps, R.PopupCovers,
-                 R.WingFrames, R.Wings, R.WingsLost, R.WingSafeKills, R.BannerFrames,
-                 R.BannerCovers, R.BannerMissing, R.BannerLeft);
-    return R.Early || R.BelowFloor || R.ShardSafeKills || R.Wraps || R.PopupOverlaps ||
-                   R.PopupCovers || R.WingSafeKills || R.BannerCovers || R.BannerMissing ||
-                   R.BannerLeft
+                 "rules: wave=%d deaths=%d bombs=%d aimed=%d early=%d below_floor=%d "
+                 "bomb_jumps=%d splits=%d close_splits=%d shard_safe_kills=%d bonus_frames=%d "
+                 "wraps=%d popup_frames=%d popup_overlaps=%d popup_covers=%d wing_frames=%d "
+                 "wings=%d wings_lost=%d wing_safe_kills=%d banner_frames=%d banner_covers=%d "
+                 "banner_missing=%d banner_left=%d\n",
+                 Peek(0x03), R.Deaths, R.Bombs, R.Aimed, R.Early, R.BelowFloor, R.BombJumps,
+                 R.Splits, R.CloseSplits, R.ShardSafeKills, R.BonusFrames, R.Wraps, R.Popups,
+                 R.PopupOverlaps, R.PopupCovers, R.WingFrames, R.Wings, R.WingsLost,
+                 R.WingSafeKills, R.BannerFrames, R.BannerCovers, R.BannerMissing, R.BannerLeft);
+    return R.Early || R.BelowFloor || R.BombJumps || R.ShardSafeKills || R.Wraps ||
+                   R.PopupOverlaps || R.PopupCovers || R.WingSafeKills || R.BannerCovers ||
+                   R.BannerMissing || R.BannerLeft
                ? 1
                : 0;
 }

@@ -27,6 +27,8 @@ constexpr int MaxJobs = 4;
 struct GameSymbols {
     // RAM
     int32_t EnState, EnKind, EnX, EnY, BombX, BombY, ShotX, ShotY, BombSpeed, BombFrac, EnAngle;
+    int32_t
+        BombDx;  // RAM: a bomb's sideways step, 256ths of a pixel a frame; -1: bombs fall straight
     int32_t EnGroup;     // a shard's partner; -1: not known
     int32_t BonusTotal;  // RAM: the bonus wave's flyers; -1: not known
     int32_t GentleRows;  // waves where divers do not turn at the ship (the next: half)

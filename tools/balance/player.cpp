@@ -161,10 +161,12 @@ void GatherThreats(int seenAgo) {
         P.BombSeenY[b & 63] = static_cast<uint8_t>(y);
         if (!y) continue;
         if (!last || y < last) P.BombError[b & 63] = P.R.Normal() * P.JudgeSigma;
+        // an angled bomb's slant is seen as plainly as its fall
+        float vx = Sym.BombDx >= 0 ? static_cast<int8_t>(ram[Sym.BombDx + b]) / 256.0f : 0.0f;
         Threat& t = Threats[ThreatCount++];
-        t = {static_cast<float>(ram[Sym.BombX + b]) + P.BombError[b & 63],
+        t = {static_cast<float>(ram[Sym.BombX + b]) + P.BombError[b & 63] + vx * lag,
              y + speed * lag,
-             0,
+             vx,
              speed,
              true,
              false,

@@ -98,6 +98,7 @@ constexpr SymbolRule Rules[] = {
     {"en_group", &GameSymbols::EnGroup, Ram, Absent, 0, 0, &GameSymbols::EnemyCount},
     {"bomb_x", &GameSymbols::BombX, Ram, Required, 0, 0, &GameSymbols::BombCount},
     {"bomb_y", &GameSymbols::BombY, Ram, Required, 0, 0, &GameSymbols::BombCount},
+    {"bomb_dx", &GameSymbols::BombDx, Ram, Absent, 0, 0, &GameSymbols::BombCount},
     {"shot_x", &GameSymbols::ShotX, Ram, Required, 0, 0, &GameSymbols::ShotCount},
     {"shot_y", &GameSymbols::ShotY, Ram, Required, 0, 0, &GameSymbols::ShotCount},
     {"bomb_speed", &GameSymbols::BombSpeed, Ram, Absent, 0, 0, nullptr},
