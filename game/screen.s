@@ -204,6 +204,7 @@ vram_len:       .res 1
     inx
     cpx #32
     bne @loop
+    stx art_set                 ; not an art set: the next frame in play loads its own
     rts
 .endproc
 
@@ -394,7 +395,7 @@ vram_len:       .res 1
     rts
 .endproc
 
-SPLIT_MARK_ADDR = NT0 + (SPLIT_MARK_Y + 1) / 8 * 32 + SPLIT_MARK_X / 8
+SPLIT_MARK_ADDR = NT0 + (SPLIT_MARK_Y + 9) / 8 * 32 + SPLIT_MARK_X / 8  ; the sprite's lower half
 SPLIT_MARK_ATTR = NT0 + ATTR_OFFSET + 7     ; columns 28-31, rows 0-3
 TITLE_LOGO_ROW  = 5
 TITLE_LOGO_COL  = 7

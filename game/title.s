@@ -38,8 +38,7 @@ icon:
     lsr a
     lsr a
     lsr a
-    lsr a
-    and #1
+    and #2                      ; the second frame is the next pair
     ora KindTile,x
     sta OAM + SPR_ENEMIES * 4 + 1,y
     lda KindPalette,x
