@@ -400,8 +400,8 @@ SPLIT_MARK_ATTR = NT0 + ATTR_OFFSET + 7     ; columns 28-31, rows 0-3
 TITLE_LOGO_ROW  = 5
 TITLE_LOGO_COL  = 7
 TITLE_HI_ROW    = 10
-DEMO_LABEL_ROW  = 0             ; "DEMO" above the HUD while the demo flies
-DEMO_LABEL_COL  = 14
+DEMO_LABEL_ROW  = 0             ; "DEMO" at the HUD's top right while the demo flies
+DEMO_LABEL_COL  = 25
 DEMO_LABEL_ADDR = NT0 + DEMO_LABEL_ROW * 32 + DEMO_LABEL_COL
 TITLE_HI_COL    = 16
 
@@ -425,10 +425,8 @@ DemoLabel:
     .byte DEMO_LABEL_ROW, DEMO_LABEL_COL, "DEMO", 0
     .byte $FF
 HudLabels:
-    .byte 1, 2, "SCORE", 0
-    .byte 1, 10, "HI SCORE", 0
-    .byte 1, 19, "WAVE", 0
-    .byte 1, 24, "SHIPS", 0
+    .byte 0, 2, "SCORE", 0
+    .byte 0, 12, "HI SCORE", 0
     .byte $FF
 
 TitleText:
