@@ -27,11 +27,11 @@ game_ram(fire_scores game_start.keys 700 0007:6 "0007: 00 00 00 03 05 00\n")
 # Left alone: the first ship is lost, then all; GAME OVER; the record page
 # (phase 4); the title again.
 game_ram(hit_loses_life game_over.keys 2200 0004:1 "0004: 02\n")
-game_ram(game_over game_over.keys 3300 0000:5 "0000: 01 00 03 01 00\n")
-game_ram(record_page game_over.keys 3500 0000:3 "0000: 01 00 04\n")
-game_ram(over_to_title game_over.keys 3700 0000:2 "0000: 00 00\n")
+game_ram(game_over game_over.keys 4600 0000:5 "0000: 01 00 03 01 00\n")
+game_ram(record_page game_over.keys 4800 0000:3 "0000: 01 00 04\n")
+game_ram(over_to_title game_over.keys 5000 0000:2 "0000: 00 00\n")
 # F2 during play: score 0, three ships, wave 1 again.
-game_ram(restart_before game_restart.keys 499 0007:6 "0007: 00 00 00 00 05 00\n")
+game_ram(restart_before game_restart.keys 499 0007:6 "0007: 00 00 00 02 08 00\n")
 game_ram(restart_fresh game_restart.keys 520 0003:A "0003: 01 03 78 00 00 00 00 00 00 00\n")
 # Enemies dive at the ship.
 game_ram(dive_attack game_over.keys 600 0016:1 "0016: 0[1-9]\n")
@@ -60,42 +60,43 @@ add_test(NAME game.play_noise_midi
 
 # A planned game (game_planned.keys): wave 2 by frame 950, three ships.
 game_ram(wave2_reached game_planned.keys 950 0002:3 "0002: 01 02 03\n")
-# The bonus wave 4 is over: 11 of its 20 flyers shot, 9,340 points; its
+# The bonus wave 4 is over: 10 of its 20 flyers shot, 7,550 points; its
 # result line stays while the next wave waits (phase 2).
-game_ram(bonus_result game_planned.keys 3150 0002:3 "0002: 02 04 03\n")
-game_ram(bonus_hits game_planned.keys 3150 0007:F "0007: 00 00 09 03 04 00 00 01 00 00 00 00 00 01 0B\n")
+game_ram(bonus_result game_planned.keys 3400 0002:3 "0002: 02 04 03\n")
+game_ram(bonus_hits game_planned.keys 3400 0007:F "0007: 00 00 07 05 05 00 00 01 00 00 00 00 00 01 0A\n")
 # The bonus wave 8 flies in: 24 flyers.
 game_ram(bonus_wave8 game_planned.keys 6700 0013:2 "0013: 18 01\n")
-# In it, 20,000 points bring an extra ship: three ships and 19,970 points at
-# frame 6808, four ships and 20,070 points at frame 6809.
-game_ram(before_extra game_planned.keys 6808 0003:A "0003: 08 03 8E 00 00 01 09 09 07 00\n")
-game_ram(extra_ship game_planned.keys 6809 0003:A "0003: 08 04 8E 00 00 02 00 00 07 00\n")
+# In wave 9, 20,000 points bring an extra ship: three ships and 19,410 points
+# at frame 7511, four ships and 20,010 points (a shard pair) at frame 7512.
+game_ram(before_extra game_planned.keys 7511 0003:A "0003: 09 03 52 00 00 01 09 04 01 00\n")
+game_ram(extra_ship game_planned.keys 7512 0003:A "0003: 09 04 52 00 00 02 00 00 01 00\n")
 
 # The splitters (game_twist.keys). Wave 3: its one splitter breaks into two
-# shards (17 enemies left, the shards counted); one is shot, 100 points
-# (4,830 -> 4,930), then the other: 100 and the pair's 500 (4,930 -> 5,530).
-game_ram(twist_split game_twist.keys 2357 0013:1 "0013: 11\n")
-game_ram(twist_before_shard game_twist.keys 2377 0007:6 "0007: 00 00 04 08 03 00\n")
-game_ram(twist_first_shard game_twist.keys 2378 0007:6 "0007: 00 00 04 09 03 00\n")
-game_ram(twist_pair game_twist.keys 2381 0007:6 "0007: 00 00 05 05 03 00\n")
-# The bonus wave 4 after it: 8 of its 20 flyers shot, the result shown.
-game_ram(twist_bonus_result game_twist.keys 3250 0013:3 "0013: 00 01 08\n")
-# The last ship is lost with 10,630 points, a new high score: after the
+# shards (14 enemies left, the shards counted); one is shot, 100 points
+# (5,760 -> 5,860), then the other: 100 and the pair's 500 (5,860 -> 6,460).
+game_ram(twist_split game_twist.keys 2085 0013:1 "0013: 0E\n")
+game_ram(twist_before_shard game_twist.keys 2091 0007:6 "0007: 00 00 05 07 06 00\n")
+game_ram(twist_first_shard game_twist.keys 2092 0007:6 "0007: 00 00 05 08 06 00\n")
+game_ram(twist_before_pair game_twist.keys 2105 0007:6 "0007: 00 00 05 08 06 00\n")
+game_ram(twist_pair game_twist.keys 2106 0007:6 "0007: 00 00 06 04 06 00\n")
+# The bonus wave 4 after it: 7 of its 20 flyers shot, the result shown.
+game_ram(twist_bonus_result game_twist.keys 3050 0013:3 "0013: 00 01 07\n")
+# The last ship is lost with 15,680 points, a new high score: after the
 # record page the initials entry (mode 2); then the title with the new high
 # score.
-game_ram(hiscore_entry game_twist.keys 7650 0000:13 "0000: 02 00 04 06 00 78 03 00 01 00 06 03 00 00 01 00\n0010: 06 03 00\n")
-game_ram(hiscore_title game_twist.keys 7950 0000:13 "0000: 00 00 04 06 00 78 03 00 01 00 06 03 00 00 01 00\n0010: 06 03 00\n")
+game_ram(hiscore_entry game_twist.keys 6650 0000:13 "0000: 02 00 04 06 00 78 03 00 01 05 06 08 00 00 01 05\n0010: 06 08 00\n")
+game_ram(hiscore_title game_twist.keys 6950 0000:13 "0000: 00 00 04 06 00 78 03 00 01 05 06 08 00 00 01 05\n0010: 06 08 00\n")
 
 # F2 during the GAME OVER banner with 1,220 points (fifth place): the
 # initials entry, not a new game; one letter taken (B) and F2 there: the
 # initials as they stand, and a new game at once; after that game the title's
 # high score is the table's best (the table, BAA 001220 fifth, is hashed in
 # game_over_f2.expected).
-game_ram(over_f2_score game_over_f2.keys 4140 0000:D "0000: 01 00 03 01 00 78 03 00 00 01 02 02 00\n")
-game_ram(over_f2_entry game_over_f2.keys 4155 0000:3 "0000: 02 00 03\n")
-game_ram(entry_f2_new_game game_over_f2.keys 4355 0000:13
+game_ram(over_f2_score game_over_f2.keys 5190 0000:D "0000: 01 00 03 01 00 78 03 00 00 01 02 02 00\n")
+game_ram(over_f2_entry game_over_f2.keys 5205 0000:3 "0000: 02 00 03\n")
+game_ram(entry_f2_new_game game_over_f2.keys 5405 0000:13
          "0000: 01 00 00 01 03 78 00 00 00 00 00 00 00 00 01 00\n0010: 00 00 00\n")
-game_ram(entry_f2_title game_over_f2.keys 8900 0000:13
+game_ram(entry_f2_title game_over_f2.keys 9500 0000:13
          "0000: 00 00 04 01 00 .. .. 00 00 00 00 00 00 00 01 00\n0010: 00 00 00\n")
 
 # The fairness rules over a long planned game (waves 1-20, five bonus waves):
