@@ -77,7 +77,7 @@ slack=$((early / 50 > 1024 ? early / 50 : 1024))
 
 # Score digits, the banner's row and the ship's rows.
 regions() {
-    convert "$1" \( -clone 0 -crop 56x8+16+16 +repage \) \( -clone 0 -crop 256x16+0+116 +repage \) \
+    convert "$1" \( -clone 0 -crop 56x8+16+8 +repage \) \( -clone 0 -crop 256x16+0+116 +repage \) \
         \( -clone 0 -crop 256x24+0+200 +repage \) -delete 0 -append "$2"
 }
 regions "$work/soak.png" "$work/soak_regions.png"

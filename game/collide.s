@@ -1,7 +1,8 @@
 ; Collisions: shots against enemies, bombs and diving enemies against the ship.
 
 SHOT_HIT_DX     = 4             ; shot x - enemy x in -4..3
-SHOT_HIT_DY     = 6             ; shot y - enemy y in -6..7
+SHOT_HIT_DY     = 6             ; shot y - enemy y in -6..10: the shot's 6 rows meet the body's 12
+ENEMY_RAM_DY    = 4             ; an enemy rams with the point this far under en_y, its body's middle
 SHIP_TOP_SLACK  = 2             ; a bomb's centre this far above the ship still counts
 DIVER_REACH     = 2             ; an enemy reaches this much further than a bomb
 
@@ -45,7 +46,7 @@ DIVER_REACH     = 2             ; an enemy reaches this much further than a bomb
     sbc en_y,x
     clc
     adc #SHOT_HIT_DY
-    cmp #SHOT_HIT_DY * 2 + 2
+    cmp #SHOT_HIT_DY + ENEMY_BODY_H - ENEMY_TOP_DY
     bcs @next_enemy
     lda en_y,x
     cmp field_top
@@ -187,7 +188,7 @@ check:
     sta point_x
     lda en_y,x
     clc
-    adc #3
+    adc #ENEMY_RAM_DY
     jsr Hulls_Touch
     bcc next
     tya

@@ -340,7 +340,7 @@ cursor:
     asl a                       ; rank x 2 rows x 8
     adc #HS_ROW0 * 8 + 2 - 1
     sta OAM + SPR_BANNER * 4
-    lda #TILE_CURSOR
+    lda #TILE_FONT_SPR + 2 * (TILE_CURSOR - $20)
     sta OAM + SPR_BANNER * 4 + 1
     lda #PAL_LEADER
     sta OAM + SPR_BANNER * 4 + 2

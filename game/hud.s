@@ -1,16 +1,20 @@
-; HUD: score, high score, wave and ships, written into name-table row 2
-; through the NMI's queue whenever something in it changes.
+; HUD: score, high score and ships in name-table row 1 under their labels,
+; the wave as stage badges in row 2, written through the NMI's queue whenever
+; something in them changes.
 
-HUD_ROW_ADDR    = NT0 + 2 * 32 + 2  ; row 2, columns 2-29
+HUD_ROW_ADDR    = NT0 + 1 * 32 + 2  ; row 1, columns 2-29
 HUD_WIDTH       = 28
 HUD_SCORE       = 0                 ; offsets within the row
-HUD_HI          = 9
-HUD_WAVE        = 18
+HUD_HI          = 11
 HUD_SHIPS       = 22
+HUD_BADGE_ADDR  = NT0 + 2 * 32 + 18 ; row 2, columns 18-29: the badges, flush right
+HUD_BADGES      = 12
 TITLE_HI_ADDR   = NT0 + TITLE_HI_ROW * 32 + TITLE_HI_COL
 
-.proc Hud_Queue             ; queues the HUD row (the title's high score) when it changed. Clobbers A X Y tmp0 tmp4 tmp5
+.proc Hud_Queue             ; queues the HUD rows (the title's high score) when they changed. Clobbers A X Y tmp0-5
     row_start = tmp0
+    last_badge = tmp1
+    counts = tmp2               ; tmp2-5: badges for 1, 5, 10, 50 still to place
     lda hud_dirty
     bne @dirty
     rts
@@ -19,6 +23,7 @@ TITLE_HI_ADDR   = NT0 + TITLE_HI_ROW * 32 + TITLE_HI_COL
     beq @title
     cmp #MODE_GAME
     beq @game
+@full:
     rts                         ; the initials entry writes its own
 @title:
     ; title: the high score only
@@ -36,7 +41,7 @@ TITLE_HI_ADDR   = NT0 + TITLE_HI_ROW * 32 + TITLE_HI_COL
     iny
     cpy #6
     bne @title_digit
-    jmp @end
+    jmp @title_end
 @game:
     lda #>HUD_ROW_ADDR
     ldx #<HUD_ROW_ADDR
@@ -66,16 +71,8 @@ TITLE_HI_ADDR   = NT0 + TITLE_HI_ROW * 32 + TITLE_HI_COL
     iny
     cpy #6
     bne @digit
-    ; wave, two digits
-    lda wave
-    jsr DivMod10
-    ora #TILE_DIGIT0
-    ldy row_start
-    sta vram_buf+HUD_WAVE+1,y
-    txa
-    ora #TILE_DIGIT0
-    sta vram_buf+HUD_WAVE,y
     ; one icon for each ship in reserve
+    ldy row_start
     ldx lives
     beq @end
     dex
@@ -90,9 +87,61 @@ TITLE_HI_ADDR   = NT0 + TITLE_HI_ROW * 32 + TITLE_HI_COL
     dex
     bne @icons
 @end:
+    ; the wave as badges: the 1s rightmost, then a 5, the 10s, a 50
+    lda #>HUD_BADGE_ADDR
+    ldx #<HUD_BADGE_ADDR
+    ldy #HUD_BADGES
+    jsr Vram_Begin
+    bcs @again                  ; no room: both rows again next frame
+    ldy #HUD_BADGES
+    lda #TILE_BLANK
+@badge_blank:
+    sta vram_buf,x
+    inx
+    dey
+    bne @badge_blank
+    dex
+    stx last_badge
+    lda wave
+    jsr DivMod10                ; A = ones, X = tens
+    ldy #0
+    cmp #5
+    bcc @ones
+    sbc #5
+    iny
+@ones:
+    sta counts
+    sty counts+1
+    txa
+    ldy #0
+    cmp #5
+    bcc @tens
+    sbc #5
+    iny
+@tens:
+    sta counts+2
+    sty counts+3
+    ldy last_badge
+    ldx #0
+@badge:
+    lda counts,x
+    beq @next_kind
+    dec counts,x
+    txa
+    clc
+    adc #TILE_BADGE1
+    sta vram_buf,y
+    dey
+    bne @badge                  ; (never 0: the row's entry starts before it)
+@next_kind:
+    inx
+    cpx #4
+    bne @badge
+@title_end:
     jsr Vram_End
     lda #0
     sta hud_dirty
-@full:
     rts
+@again:
+    jmp Vram_End
 .endproc

@@ -52,7 +52,7 @@
     jsr Score_Init
     lda #1                      ; NMIs on, but only counting frames for now
     sta screen_off
-    lda #CTRL_NMI
+    lda #CTRL_NMI | CTRL_TALL
     sta PPU_CTRL
     jsr Sprites_Clear
     jsr Title_Enter
@@ -139,7 +139,7 @@
     lda #0
     sta screen_off
     sta frame_ready
-    lda #CTRL_NMI | CTRL_BASE_NT0
+    lda #CTRL_NMI | CTRL_TALL | CTRL_BASE_NT0
     sta PPU_CTRL
     rts
 .endproc
@@ -165,7 +165,7 @@
     sta frame_ready
 @scroll:
     ; HUD: name table 0 unscrolled
-    lda #CTRL_NMI | CTRL_BASE_NT0
+    lda #CTRL_NMI | CTRL_TALL | CTRL_BASE_NT0
     sta PPU_CTRL
     bit PPU_STATUS              ; reset the write toggle
     lda #0

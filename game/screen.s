@@ -204,6 +204,7 @@ vram_len:       .res 1
     inx
     cpx #32
     bne @loop
+    stx art_set                 ; not an art set: the next frame in play loads its own
     rts
 .endproc
 
@@ -394,13 +395,13 @@ vram_len:       .res 1
     rts
 .endproc
 
-SPLIT_MARK_ADDR = NT0 + (SPLIT_MARK_Y + 1) / 8 * 32 + SPLIT_MARK_X / 8
+SPLIT_MARK_ADDR = NT0 + (SPLIT_MARK_Y + 9) / 8 * 32 + SPLIT_MARK_X / 8  ; the sprite's lower half
 SPLIT_MARK_ATTR = NT0 + ATTR_OFFSET + 7     ; columns 28-31, rows 0-3
 TITLE_LOGO_ROW  = 4
 TITLE_LOGO_COL  = 7
 TITLE_HI_ROW    = 8
-DEMO_LABEL_ROW  = 0             ; "DEMO" above the HUD while the demo flies
-DEMO_LABEL_COL  = 14
+DEMO_LABEL_ROW  = 0             ; "DEMO" at the HUD's top right while the demo flies
+DEMO_LABEL_COL  = 25
 DEMO_LABEL_ADDR = NT0 + DEMO_LABEL_ROW * 32 + DEMO_LABEL_COL
 TITLE_HI_COL    = 16
 
@@ -424,10 +425,8 @@ DemoLabel:
     .byte DEMO_LABEL_ROW, DEMO_LABEL_COL, "DEMO", 0
     .byte $FF
 HudLabels:
-    .byte 1, 2, "SCORE", 0
-    .byte 1, 10, "HI SCORE", 0
-    .byte 1, 19, "WAVE", 0
-    .byte 1, 24, "SHIPS", 0
+    .byte 0, 2, "SCORE", 0
+    .byte 0, 12, "HI SCORE", 0
     .byte $FF
 
 TitleText:

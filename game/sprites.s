@@ -14,6 +14,7 @@ ROTATE_STEP     = 7             ; slots the ring's start moves on a frame
 spr_next:       .res 1          ; sprite-page offset of the next slot of the ring
 spr_free:       .res 1          ; slots of the ring not yet taken this frame
 spr_rot:        .res 1          ; where this frame's ring starts, 0..ROTATED_SLOTS - 1
+art_set:        .res 1          ; the enemies' art and palettes shown: 0-3 by wave, 4 the bonus wave
 
 .segment "CODE"
 
@@ -31,12 +32,13 @@ spr_rot:        .res 1          ; where this frame's ring starts, 0..ROTATED_SLO
     rts
 .endproc
 
-.proc Sprites_Build         ; the sprite page from the objects. Clobbers A X Y tmp0-3 ptr1
+.proc Sprites_Build         ; the sprite page from the objects. Clobbers A X Y tmp0-5 ptr1
+    jsr Art_Update
     jsr Sprites_Clear
     ; sprite 0 marks the end of the HUD
     lda #SPLIT_MARK_Y
     sta OAM_Y
-    lda #TILE_MARK
+    lda #TILE_SPR_MARK
     sta OAM_TILE
     lda #ATTR_BEHIND
     sta OAM_ATTR
@@ -92,7 +94,7 @@ spr_rot:        .res 1          ; where this frame's ring starts, 0..ROTATED_SLO
 @got:
     txa
     asl a
-    asl a
+    asl a                       ; two sprites a frame
     adc #TILE_BIG_BOOM
     ldy #PAL_FIRE
     bne @draw
@@ -113,15 +115,13 @@ spr_rot:        .res 1          ; where this frame's ring starts, 0..ROTATED_SLO
     palette = tmp1
     hull_x = tmp2
     sta hull_x
-    ; 2 x 2 sprites: tile, tile+1 on top, tile+2, tile+3 below
+    ; two 8 x 16 sprites side by side
     ldy #0
 @part:
-    lda ShipPartDY,y
-    clc
-    adc #SHIP_Y - 1
+    lda #SHIP_Y - 1
     sta OAM_Y,x
     tya
-    clc
+    asl a
     adc first_tile
     sta OAM_TILE,x
     lda palette
@@ -135,7 +135,7 @@ spr_rot:        .res 1          ; where this frame's ring starts, 0..ROTATED_SLO
     inx
     inx
     iny
-    cpy #4
+    cpy #2
     bne @part
     rts
 .endproc
@@ -145,7 +145,7 @@ BIG_BOOM_STEP   = 12
 .proc Sprites_Wing          ; the wing beside the ship, or its shattering. Clobbers A X Y tmp0-2
     first_tile = tmp0
     palette = tmp1
-    lda #PAL_ESCORT             ; the shards' crystal colours
+    lda #PAL_SHIP               ; the shards' crystal colours
     sta palette
     ldx #SPR_WING * 4
     lda wing
@@ -162,18 +162,66 @@ shatter:
     sbc wing_boom
     lsr a
     lsr a
-    lsr a                       ; 0, 1, 2: the small explosion's frames
+    lsr a
+    and #$FE                    ; 0, 2, 4: the small explosion's frames, 2 tiles apart
     clc
     adc #TILE_SMALL_BOOM
     sta OAM_TILE,x
     lda palette
     sta OAM_ATTR,x
-    lda #SHIP_Y + 3
+    lda #SHIP_Y - 1
     sta OAM_Y,x
     lda wing_boom_x
     clc
     adc #4
     sta OAM_X,x
+done:
+    rts
+.endproc
+
+; The enemies' art set for this wave: one for each band of four waves, round
+; again from wave 17, and the bonus wave's own. A new set's colours (sprite
+; palettes 1 and 2) go through the NMI's queue; if it is full, the next
+; frame tries again.
+.proc Art_Update            ; the art set for the wave, its palettes queued when it changes. Clobbers A X Y tmp4 tmp5
+    count = tmp4
+    ldx #ART_BONUS
+    lda bonus_wave
+    bne got
+    ldx wave
+    dex
+    txa
+    lsr a
+    lsr a
+    and #3
+    tax
+got:
+    cpx art_set
+    beq done
+    stx art_set
+    lda #>ART_PALETTES
+    ldx #<ART_PALETTES
+    ldy #7
+    jsr Vram_Begin
+    bcs full
+    lda art_set
+    asl a
+    asl a
+    asl a
+    tay
+    lda #7
+    sta count
+copy:
+    lda ArtPalettes,y
+    sta vram_buf,x
+    inx
+    iny
+    dec count
+    bne copy
+    jmp Vram_End
+full:
+    lda #$FF
+    sta art_set
 done:
     rts
 .endproc
@@ -210,6 +258,16 @@ none:
     rts
 .endproc
 
+; A character of the font as a sprite tile: pair 2 x (A - $20) of pattern
+; table 1. Takes and returns A; clobbers nothing else.
+.proc Spr_Letter            ; takes A = character: returns A = its sprite tile. Clobbers flags
+    sec
+    sbc #$20
+    asl a
+    ora #TILE_FONT_SPR
+    rts
+.endproc
+
 .proc Sprites_Shots         ; shots and bombs. Clobbers A X Y tmp0
     bomb_tile = tmp0
     ldx #SPR_SHOTS * 4
@@ -238,8 +296,7 @@ none:
     ; bombs, spinning
     lda frame
     lsr a
-    lsr a
-    and #1
+    and #2
     clc
     adc #TILE_BOMB
     sta bomb_tile
@@ -273,20 +330,26 @@ none:
     fast_beat = tmp1
     tile = tmp2
     sprite = tmp3
-    ; wing beat: formation enemies flap together, divers faster
+    set_tiles = tmp4            ; the set's first tile, from the set of drones
+    ; wing beat: formation enemies flap together, divers faster (the
+    ; second frame is the next pair, 2 on)
     lda frame
     lsr a
     lsr a
     lsr a
-    lsr a
-    and #1
+    and #2
     sta slow_beat
     lda frame
     lsr a
     lsr a
-    lsr a
-    and #1
+    and #2
     sta fast_beat
+    lda art_set
+    asl a
+    asl a
+    asl a
+    asl a
+    sta set_tiles
     ldx #0
 @enemy:
     lda en_state,x
@@ -299,7 +362,7 @@ none:
     bcs @done
     lda en_y,x
     sec
-    sbc #1
+    sbc #ENEMY_TOP_DY + 1        ; the body's rows en_y - 1 .. en_y + 10
     sta OAM_Y,y
     lda en_x,x
     sta OAM_X,y
@@ -309,10 +372,10 @@ none:
     sty sprite
     ldy en_kind,x
     lda KindTile,y
+    cpy #KIND_SHARD
+    bcs @shard
+    adc set_tiles
     sta tile
-    lda KindPalette,y
-    ldy sprite
-    sta OAM_ATTR,y
     lda en_state,x
     cmp #EN_FORM
     beq @slow
@@ -320,9 +383,20 @@ none:
     jmp @tile
 @slow:
     lda slow_beat
+    jmp @tile
+@shard:
+    sta tile
+    lda frame                   ; a fragment turning: four frames
+    lsr a
+    and #6
 @tile:
     ora tile
+    ldy sprite
     sta OAM_TILE,y
+    ldy en_kind,x
+    lda KindPalette,y
+    ldy sprite
+    sta OAM_ATTR,y
     jmp @next
 @boom:
     lda #PAL_FIRE
@@ -330,16 +404,17 @@ none:
     lda en_timer,x
     lsr a
     lsr a
-    lsr a
+    and #$FE                    ; a frame each 8 of the timer, 2 tiles apart
     sta tile
-    lda #TILE_SMALL_BOOM + 2    ; the timer counts down: last frame first
+    lda #TILE_SMALL_BOOM + 4    ; the timer counts down: last frame first
     sec
     sbc tile
     sta OAM_TILE,y
 @next:
     inx
     cpx #ENEMY_COUNT
-    bne @enemy
+    beq @done
+    jmp @enemy
 @done:
     rts
 .endproc
@@ -396,6 +471,7 @@ none:
     sta OAM_ATTR,y
     ldx digit
     lda popup_tiles,x
+    jsr Spr_Letter
     sta OAM_TILE,y
 @skip:
     ldx digit
@@ -407,7 +483,7 @@ none:
 .endproc
 
 ; Would popup X cover a diver, a shard or a bomb this frame (its four places,
-; 32 x 8, against each one's 8 x 8)? Returns A = 1 if so, else 0. X kept;
+; 32 x 8, against an enemy's 8 x 12 body or a bomb's 8 x 8)? Returns A = 1 if so, else 0. X kept;
 ; clobbers A Y.
 .proc Popup_Covers          ; takes X = popup: returns A = 1 when a diver, shard or bomb is under it. X kept; clobbers A Y
     ldy #ENEMY_COUNT - 1
@@ -429,8 +505,8 @@ threat:
     sec
     sbc popup_y,x
     clc
-    adc #7
-    cmp #15
+    adc #ENEMY_BODY_H - ENEMY_TOP_DY - 1
+    cmp #ENEMY_BODY_H + 7
     bcc covers
 next_enemy:
     dey
@@ -463,9 +539,17 @@ covers:
 .endproc
 
 .segment "RODATA"
-ShipPartDX:     .byte 0, 8, 0, 8
-ShipPartDY:     .byte 0, 0, 8, 8
-; by enemy kind: drone, escort, leader, splitter, shard
-KindTile:       .byte TILE_DRONE, TILE_DRONE + 2, TILE_DRONE + 4, TILE_SPLITTER, TILE_SHARD
-KindPalette:    .byte PAL_DRONE, PAL_ESCORT, PAL_LEADER, PAL_SHIP, PAL_ESCORT
+ShipPartDX:     .byte 0, 8
+; Sprite palettes 1 and 2 (colours 1-3) of each art set; the fourth byte
+; lands on palette 2's unused colour 0.
+ART_PALETTES    = PALETTE + $15
+ArtPalettes:
+    .byte $2A, $1A, $30, $0F,  $25, $14, $30, 0     ; waves 1-4: green, pink
+    .byte $2C, $1C, $30, $0F,  $27, $17, $38, 0     ; 5-8: cyan, orange
+    .byte $24, $13, $3C, $0F,  $29, $19, $30, 0     ; 9-12: violet, lime
+    .byte $16, $06, $36, $0F,  $22, $12, $31, 0     ; 13-16: red, steel blue
+    .byte $38, $27, $30, $0F,  $31, $21, $30, 0     ; the bonus wave: gold, pale blue
+; by enemy kind: drone, escort, leader, splitter (of the first set), shard
+KindTile:       .byte TILE_ENEMIES, TILE_ENEMIES + 4, TILE_ENEMIES + 8, TILE_ENEMIES + 12, TILE_SHARD
+KindPalette:    .byte PAL_DRONE, PAL_ESCORT, PAL_LEADER, PAL_SHIP, PAL_SHIP
 .segment "CODE"

@@ -38,8 +38,7 @@ icon:
     lsr a
     lsr a
     lsr a
-    lsr a
-    and #1
+    and #2                      ; the second frame is the next pair
     ora KindTile,x
     sta OAM + SPR_ENEMIES * 4 + 1,y
     lda KindPalette,x
@@ -52,7 +51,7 @@ icon:
     ; the prism wing beside its run of hits
     lda #TILE_WING
     sta tmp0
-    lda #PAL_ESCORT
+    lda #PAL_SHIP
     sta tmp1
     lda #TITLE_ICON_X - 4
     ldx #(SPR_ENEMIES + 5) * 4
@@ -67,7 +66,7 @@ wing_row:
     inx
     inx
     inx
-    cpx #(SPR_ENEMIES + 9) * 4
+    cpx #(SPR_ENEMIES + 7) * 4
     bne wing_row
     ; after a while the high-score table
     jsr Title_Count

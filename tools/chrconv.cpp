@@ -6,12 +6,19 @@
 //
 //   tile  INDEX [name]         one 8x8 tile
 //   block INDEX W H [name]     W x H tiles, numbered row by row from INDEX
+//   tall  INDEX W [name]       W sprites of 8 x 16 side by side: each a pair
+//                              of tiles (upper, lower) from INDEX, INDEX even
 //
-// followed by 8 * H lines of 8 * W pixels, one character a pixel: '.' is
+// followed by 8 * H lines (16 for tall) of 8 * W pixels, one character a pixel: '.' is
 // colour 0 (transparent), '1', '2' and '3' the three colours. INDEX is decimal
 // or $hex, 0 to 511 (256 and up land in the second pattern table). Lines
 // starting with '#' and blank lines between blocks are ignored. A tile defined
 // twice, a short or long pixel row, or any other character is an error.
+//
+//   copy FROM COUNT TO STEP    copies COUNT tiles as drawn so far (in this file or
+//                              an earlier one; undrawn ones are blank) from FROM
+//                              to TO, TO + STEP, ...
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -90,13 +97,41 @@ void Conv_ReadFile(const std::string& file) {
         std::string kind, indexText;
         header >> kind >> indexText;
         int index = 0, w = 1, h = 1;
-        if (!Conv_ParseNumber(indexText, index) || (kind != "tile" && kind != "block")) {
-            Conv_Fail(file, lineNo, "expected 'tile INDEX' or 'block INDEX W H'");
+        if (!Conv_ParseNumber(indexText, index) ||
+            (kind != "tile" && kind != "block" && kind != "tall" && kind != "copy")) {
+            Conv_Fail(file, lineNo, "expected 'tile INDEX', 'block INDEX W H' or 'tall INDEX W'");
             return;
         }
+        if (kind == "copy") {
+            std::string countText, toText, stepText;
+            int count = 0, to = 0, step = 0;
+            header >> countText >> toText >> stepText;
+            if (!Conv_ParseNumber(countText, count) || !Conv_ParseNumber(toText, to) ||
+                !Conv_ParseNumber(stepText, step) || count < 1 || step < 1 || index < 0 ||
+                index + count > kTileCount || to < 0 || to + step * (count - 1) >= kTileCount) {
+                Conv_Fail(file, lineNo, "copy needs FROM COUNT TO STEP inside the image");
+                return;
+            }
+            for (int t = 0; t < count; ++t) {
+                const int dest = to + step * t;
+                if (Conv.used[dest]) Conv_Fail(file, lineNo, "tile defined twice");
+                Conv.used[dest] = true;
+                std::copy_n(&Conv.image[(index + t) * 16], 16, &Conv.image[dest * 16]);
+            }
+            ++at;
+            continue;
+        }
+        const bool tall = kind == "tall";
         if (kind == "block" && !(header >> w >> h)) {
             Conv_Fail(file, lineNo, "block needs a width and a height in tiles");
             return;
+        }
+        if (tall) {
+            h = 2;
+            if (!(header >> w) || index % 2 != 0) {
+                Conv_Fail(file, lineNo, "tall needs an even INDEX and a width in sprites");
+                return;
+            }
         }
         if (w < 1 || h < 1 || index < 0 || index + w * h > kTileCount) {
             Conv_Fail(file, lineNo, "block does not fit in the pattern image");
@@ -120,7 +155,8 @@ void Conv_ReadFile(const std::string& file) {
                 continue;
             }
             for (int tx = 0; tx < w; ++tx) {
-                Conv_PutRow(index + (y / 8) * w + tx, y % 8, row.substr(tx * 8, 8));
+                const int t = tall ? index + 2 * tx + y / 8 : index + (y / 8) * w + tx;
+                Conv_PutRow(t, y % 8, row.substr(tx * 8, 8));
             }
         }
     }

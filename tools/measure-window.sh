@@ -58,7 +58,7 @@ playing() {
     local lit
     import -window root "$work/shot.png" || return 0
     lit=$(convert "$work/shot.png" -crop "$area" +repage -filter point -resize '256x240!' \
-        -crop 64x8+16+16 +repage -colorspace gray -threshold 20% -format '%[fx:mean]' info:)
+        -crop 64x8+16+8 +repage -colorspace gray -threshold 20% -format '%[fx:mean]' info:)
     awk -v m="$lit" 'BEGIN { exit !(m > 0.2) }' && echo y
 }
 for try in 1 2 3 4 5 6 7 8 9 10 ''; do

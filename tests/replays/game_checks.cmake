@@ -27,11 +27,11 @@ game_ram(fire_scores game_start.keys 700 0007:6 "0007: 00 00 00 03 05 00\n")
 # Left alone: the first ship is lost, then all; GAME OVER; the record page
 # (phase 4); the title again.
 game_ram(hit_loses_life game_over.keys 2200 0004:1 "0004: 02\n")
-game_ram(game_over game_over.keys 3300 0000:5 "0000: 01 00 03 01 00\n")
-game_ram(record_page game_over.keys 3500 0000:3 "0000: 01 00 04\n")
-game_ram(over_to_title game_over.keys 3700 0000:2 "0000: 00 00\n")
+game_ram(game_over game_over.keys 4600 0000:5 "0000: 01 00 03 01 00\n")
+game_ram(record_page game_over.keys 4800 0000:3 "0000: 01 00 04\n")
+game_ram(over_to_title game_over.keys 5000 0000:2 "0000: 00 00\n")
 # F2 during play: score 0, three ships, wave 1 again.
-game_ram(restart_before game_restart.keys 499 0007:6 "0007: 00 00 00 00 05 00\n")
+game_ram(restart_before game_restart.keys 499 0007:6 "0007: 00 00 00 02 08 00\n")
 game_ram(restart_fresh game_restart.keys 520 0003:A "0003: 01 03 78 00 00 00 00 00 00 00\n")
 # Enemies dive at the ship.
 game_ram(dive_attack game_over.keys 600 0016:1 "0016: 0[1-9]\n")
@@ -103,11 +103,11 @@ game_ram(hiscore_title game_twist.keys 7300 0000:13 "0000: 00 00 04 06 00 78 03 
 # initials as they stand, and a new game at once; after that game the title's
 # high score is the table's best (the table, BAA 001220 fifth, is hashed in
 # game_over_f2.expected).
-game_ram(over_f2_score game_over_f2.keys 4140 0000:D "0000: 01 00 03 01 00 78 03 00 00 01 02 02 00\n")
-game_ram(over_f2_entry game_over_f2.keys 4155 0000:3 "0000: 02 00 03\n")
-game_ram(entry_f2_new_game game_over_f2.keys 4355 0000:13
+game_ram(over_f2_score game_over_f2.keys 5190 0000:D "0000: 01 00 03 01 00 78 03 00 00 01 02 02 00\n")
+game_ram(over_f2_entry game_over_f2.keys 5205 0000:3 "0000: 02 00 03\n")
+game_ram(entry_f2_new_game game_over_f2.keys 5405 0000:13
          "0000: 01 00 00 01 03 78 00 00 00 00 00 00 00 00 01 00\n0010: 00 00 00\n")
-game_ram(entry_f2_title game_over_f2.keys 8900 0000:13
+game_ram(entry_f2_title game_over_f2.keys 9500 0000:13
          "0000: 00 00 04 01 00 .. .. 00 00 00 00 00 00 00 01 00\n0010: 00 00 00\n")
 
 # The fairness rules over a long planned game (waves 1-20, five bonus waves):

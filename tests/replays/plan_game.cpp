@@ -171,7 +171,7 @@ uint16_t PilotKeys() {
         if (s == 5 || s == 8) {  // diving, shard
             double dx = x - P.PrevEnX[i], dy = y - P.PrevEnY[i];
             if (dx > 8 || dx < -8 || dy > 8 || dy < -8) dx = dy = 0;
-            threats.push_back({double(x + 4), double(y + 4), dx, dy, 5});
+            threats.push_back({double(x + 4), double(y + 5), dx, dy, 5});  // the body's middle
         }
         P.PrevEnX[i] = x;
         P.PrevEnY[i] = y;
@@ -287,7 +287,7 @@ void CheckBanners(int32_t frame) {
             right = left + 8 * static_cast<int>(text.size());
         for (int sp = 1; sp < 64; ++sp) {
             int y = Peek(0x200 + sp * 4) + 1, x = Peek(0x203 + sp * 4);
-            if (y >= 0xF0 || y + 8 <= top || y >= top + 8 || x + 8 <= left || x >= right) continue;
+            if (y >= 0xF0 || y + 16 <= top || y >= top + 8 || x + 8 <= left || x >= right) continue;
             ++R.BannerCovers;
             std::fprintf(stderr, "%d sprite %d over banner line %d \"%s\"\n", frame, sp, line,
                          text.c_str());
@@ -295,6 +295,11 @@ void CheckBanners(int32_t frame) {
         }
     }
     R.BannerFrames += shown;
+}
+
+// The sprite tile of a character: its pair in pattern table 1.
+constexpr int DigitTile(char c) {
+    return 1 + 2 * (c - 0x20);
 }
 
 // The game's rules, on the RAM after a frame (see --rules).
@@ -370,17 +375,20 @@ void CheckRules(int32_t frame) {
         int dx = Peek(popX) - Peek(popX + 1), dy = Peek(popY) - Peek(popY + 1);
         if (dx > -32 && dx < 32 && dy > -8 && dy < 8) ++R.PopupOverlaps;
     }
-    // a popup's digit on the sprite page (palette 2, a digit tile) over a
-    // diver, a shard or a bomb
+    // a popup's digit on the sprite page (palette 3, a digit's tall tile) over
+    // a diver, a shard or a bomb (an enemy's body: 8 x 12 from a row above its y)
     bool covers = false;
     for (int sp = 0; sp < 64 && !covers; ++sp) {
         int y = Peek(0x200 + sp * 4) + 1, tile = Peek(0x201 + sp * 4), attr = Peek(0x202 + sp * 4),
             x = Peek(0x203 + sp * 4);
-        if (y >= 0xF0 || (attr & 3) != PopupPalette || tile < '0' || tile > '9') continue;
+        if (y >= 0xF0 || (attr & 3) != PopupPalette || tile < DigitTile('0') ||
+            tile > DigitTile('9'))
+            continue;
         for (int i = 0; i < 32 && !covers; ++i) {
             int s = Peek(enState + i);
             if (s != 5 && s != 8) continue;
-            covers = std::abs(Peek(enX + i) - x) < 8 && std::abs(Peek(enY + i) - y) < 8;
+            int dy = Peek(enY + i) - y;
+            covers = std::abs(Peek(enX + i) - x) < 8 && dy >= -10 && dy <= 8;
         }
         for (int i = 0; i < 6 && !covers; ++i)
             covers = Peek(bombY + i) && std::abs(Peek(Label("bomb_x") + i) - x) < 8 &&

@@ -33,8 +33,8 @@ ship_x() {
             print at }'
 }
 score_differs() {
-    convert "$1" -crop 64x8+16+16 +repage "$work/s1.png"
-    convert "$2" -crop 64x8+16+16 +repage "$work/s2.png"
+    convert "$1" -crop 64x8+16+8 +repage "$work/s1.png"
+    convert "$2" -crop 64x8+16+8 +repage "$work/s2.png"
     local n
     n=$(compare -metric AE -fuzz 10% "$work/s1.png" "$work/s2.png" null: 2>&1 || true)
     [ "${n%%.*}" -gt 0 ]
@@ -45,7 +45,7 @@ score_differs() {
 playing() {
     local lit
     shot "$work/started.png" && frame_of "$work/started.png" "$work/started_frame.png"
-    lit=$(convert "$work/started_frame.png" -crop 64x8+16+16 +repage -colorspace gray \
+    lit=$(convert "$work/started_frame.png" -crop 64x8+16+8 +repage -colorspace gray \
         -threshold 20% -format '%[fx:mean]' info:)
     awk -v m="$lit" 'BEGIN { exit !(m > 0.2) }' && echo y
 }

@@ -562,12 +562,12 @@ async function tap(page, touch, id) {
     await touch([]);
 }
 
-// The play field is up once the score's digits are lit (the title has only
-// stars there).
+// The play field is up once the score's digits are lit (the HUD's second
+// row; the title has only stars there).
 const playFieldUp = () => {
     const b = QuorixTest.lastBits;
     let lit = 0;
-    for (let y = 16; y < 24; ++y)
+    for (let y = 8; y < 16; ++y)
         for (let x = 16; x < 80; ++x) if (b[(y * 256 + x) * 4 + 1] > 100) lit += 1;
     return lit > 20;
 };

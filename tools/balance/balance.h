@@ -48,6 +48,7 @@ struct GameSymbols {
     int32_t BombLeft, BombRight, BombTop, BombBottom;
     int32_t DiverLeft, DiverRight, DiverTop, DiverBottom;
     int32_t ShipOutline, TopSlack, DiverReach;  // ShipOutline -1: the square box
+    int32_t EnemyRamDy;                         // an enemy rams with its point this far under its y
 };
 extern GameSymbols Sym;
 

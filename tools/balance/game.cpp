@@ -128,12 +128,13 @@ void PlayGame(const Skill& level, int32_t seed, int32_t maxFrames, GameResult* o
         if (ram[ZpMode] == 1) {
             uint8_t onLine[256] = {};
             int most = 0, hidden = 0;
+            const int height = (Ppu.PpuCtrl & CtrlTallSprites) ? 16 : 8;
             Hidden now[64];
             for (int sp = 0; sp < 64; ++sp) {
                 const uint8_t* o = ram + 0x200 + sp * 4;
                 if (o[0] >= 0xEF) continue;
                 bool dropped = false;
-                for (int line = o[0] + 1; line <= o[0] + 8 && line < 240; ++line) {
+                for (int line = o[0] + 1; line <= o[0] + height && line < 240; ++line) {
                     most = std::max<int>(most, ++onLine[line]);
                     dropped |= onLine[line] > 8;
                 }

@@ -130,6 +130,7 @@ constexpr SymbolRule Rules[] = {
     {"EDGE_RIGHT", &GameSymbols::EdgeRight, Byte, 255, 0, 0, nullptr},
     {"SHIP_TOP_SLACK", &GameSymbols::TopSlack, Byte, 0, 0, 0, nullptr},
     {"DIVER_REACH", &GameSymbols::DiverReach, Byte, 0, 0, 0, nullptr},
+    {"ENEMY_RAM_DY", &GameSymbols::EnemyRamDy, Byte, 3, 0, 0, nullptr},
     {"GENTLE_HOMING_ROWS", &GameSymbols::GentleRows, Byte, 0, 0, 0, nullptr},
     {"wing", &GameSymbols::Wing, Ram, Absent, 0, 0, nullptr},
     {"WING_DX", &GameSymbols::WingDx, Byte, 16, 0, 0, nullptr},
@@ -211,8 +212,8 @@ void SetHitBoxes() {
         Sym.BombBottom = Sym.BombTop + 19;
         Sym.DiverLeft = Sym.BombLeft - Sym.DiverReach;
         Sym.DiverRight = Sym.BombRight + Sym.DiverReach;
-        Sym.DiverTop = Sym.BombTop;
-        Sym.DiverBottom = Sym.BombBottom;
+        Sym.DiverTop = -Sym.EnemyRamDy - Sym.TopSlack;
+        Sym.DiverBottom = Sym.DiverTop + 19;
     } else {
         // the 12 x 12 box inside the ship's 16 x 16, and a diver's 8 x 8 against it
         Sym.BombLeft = -2;
