@@ -286,6 +286,6 @@ bn_row:         .res 1          ; row of the strip (tables 0 and 2) holding line
 BannerBit:      .byte 1, 2, 4
 BannerOffset:   .byte 0, BANNER_W + 1, 2 * (BANNER_W + 1)
 BannerRowStep:  .byte 0, 2, 4   ; a blank row between lines
-BannerBelow:    .byte 8, 24, 40  ; from line 0's top to the row under line n
-.assert FORM_TOP >= BANNER_TOP + 7 + 8, error, "the formation's top row must stay clear of line 0"
+BannerBelow:    .byte 9, 25, 41  ; from line 0's top to a row under line n (an enemy is drawn from en_y - 1)
+.assert FORM_TOP >= BANNER_TOP + 7 + 9, error, "the formation's top row must stay clear of line 0"
 .segment "CODE"
