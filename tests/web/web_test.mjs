@@ -206,6 +206,9 @@ async function caseBox(url) {
         await until(page, () => QuorixTest.running && QuorixTest.frame >= 5, null, 60, "the title");
         const titleAt = Date.now();
         check(await page.evaluate(() => QuorixTest.soundStarted), "OK started the sound");
+        // The browser's WebGL here is SwiftShader, a software renderer.
+        const drawing = await page.evaluate(() => QuorixTest.drawing);
+        check(drawing === "2d", `with WebGL only in software the page draws with a 2D canvas (${drawing})`);
         const painted = await page.evaluate(() =>
             performance.getEntriesByName("first-contentful-paint")[0]?.startTime ?? NaN);
         console.log(`box painted ${painted.toFixed(0)} ms after the navigation started`);
