@@ -72,7 +72,7 @@
     // A lost context (the GPU reset) comes back blank: the whole frame again.
     scrn.addEventListener("webglcontextlost", (event) => event.preventDefault());
     scrn.addEventListener("webglcontextrestored", () => {
-        picture.gl = startGl();
+        picture.gl = startGl() || picture.gl;
         picture.drawn = false;
     });
 
