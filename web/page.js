@@ -26,6 +26,7 @@
         gl: null, // the WebGL 2 picture, where the browser has it on a GPU
         small: null, // else a 2D canvas of the frame, enlarged into the picture's
         image: null, // over the program's memory once the first frame comes
+        frame: null, // the last frame handed over (a view of the program's memory)
     };
     const scrn = $("scrn");
     let scrnContext = null;
@@ -74,7 +75,16 @@
     scrn.addEventListener("webglcontextrestored", () => {
         picture.gl = startGl() || picture.gl;
         picture.drawn = false;
+        if (picture.frame) uploadAndShow(picture.frame, frameWidth, 0, frameHeight);
     });
+    function uploadAndShow(rgba, width, top, height) {
+        const gl = picture.gl;
+        if (gl.isContextLost()) return;
+        gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, top, width, height, gl.RGBA, gl.UNSIGNED_BYTE,
+                         rgba.subarray(top * width * 4, (top + height) * width * 4));
+        showPicture();
+        picture.drawn = true;
+    }
 
     function screenWidth() {
         return Math.max(1, Math.round(window.innerWidth));
@@ -583,16 +593,11 @@
         // it is: the image is made over it once, and each frame only the box
         // that changed is put and enlarged.
         drawFrame(rgba, width, height, bits, left, top, boxWidth, boxHeight) {
-            const gl = picture.gl;
-            if (gl) {
+            if (picture.gl) {
                 // The rows of the box, whole (an upload takes whole rows of memory).
-                if (!picture.drawn) [top, boxHeight] = [0, height];
-                if (!gl.isContextLost()) {
-                    gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, top, width, boxHeight, gl.RGBA, gl.UNSIGNED_BYTE,
-                                     rgba.subarray(top * width * 4, (top + boxHeight) * width * 4));
-                    showPicture();
-                    picture.drawn = true;
-                }
+                picture.frame = rgba;
+                if (picture.drawn) uploadAndShow(rgba, width, top, boxHeight);
+                else uploadAndShow(rgba, width, 0, height);
             } else {
                 const data = picture.image && picture.image.data;
                 if (!data || data.buffer !== rgba.buffer || data.byteOffset !== rgba.byteOffset)

@@ -1112,8 +1112,27 @@ async function casePicture(url) {
         await until(page, (f) => QuorixTest.frame >= f, frame, 120, `frame ${frame}`);
         const drawing = await page.evaluate(() => QuorixTest.drawing);
         check(drawing === (noWebgl ? "2d" : "webgl"), `the page draws with ${noWebgl ? "a 2D canvas" : "WebGL"} (${drawing})`);
-        for (const [width, height] of [[1024, 768], [1600, 1000], [800, 600]]) {
+        // Last, with WebGL: the context lost and given back (a GPU reset), with
+        // no frame coming after it (the frames have stopped, as in a pause).
+        const sizes = [[1024, 768], [1600, 1000], [800, 600]];
+        if (!noWebgl) sizes.push([800, 600, "lost"]);
+        for (const [width, height, lost] of sizes) {
+            const where = `${width} x ${height}${lost ? " after a lost context" : ""}`;
             await page.setViewport({ width, height });
+            if (lost) {
+                await page.evaluate(() => window.dispatchEvent(new Event("resize")));
+                const back = await page.evaluate(() => new Promise((resolve) => {
+                    const scrn = document.getElementById("scrn");
+                    const lose = scrn.getContext("webgl2").getExtension("WEBGL_lose_context");
+                    scrn.addEventListener("webglcontextlost", () => setTimeout(() => lose.restoreContext(), 100),
+                                          { once: true });
+                    scrn.addEventListener("webglcontextrestored", () => setTimeout(() => resolve(true), 100),
+                                          { once: true });
+                    lose.loseContext();
+                    setTimeout(() => resolve(false), 5000);
+                }));
+                check(back, "the WebGL context lost and restored");
+            }
             // The program places the picture area again after the resize (in
             // its own turn), then it stays.
             await page.evaluate(async () => {
@@ -1139,18 +1158,18 @@ async function casePicture(url) {
             });
             // The screen's pixels as the browser composites them (a WebGL
             // canvas's drawing buffer is not kept to be read back).
-            const shot = join(outDir, `canvas-${width}x${height}.png`);
+            const shot = join(outDir, `canvas-${width}x${height}${lost ? "-lost" : ""}.png`);
             await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
             await page.screenshot({ path: shot, clip: got.clip, captureBeyondViewport: false });
             const kept = await page.evaluate(() => document.getElementById("scrn").getBoundingClientRect().width);
-            check(kept === got.clip.width, `at ${width} x ${height} the canvas stayed at one screen pixel a pixel for the screenshot`);
+            check(kept === got.clip.width, `at ${where} the canvas stayed at one screen pixel a pixel for the screenshot`);
             got.data = execFileSync("convert", [shot, "-depth", "8", "rgba:-"], { maxBuffer: 1 << 26 });
             check(got.data.length === got.width * got.height * 4,
-                  `at ${width} x ${height} the screenshot is the canvas's ${got.width} x ${got.height} pixels`);
+                  `at ${where} the screenshot is the canvas's ${got.width} x ${got.height} pixels`);
             const whole = Math.max(1, Math.min(Math.floor((got.area[0] * got.ratio) / 256),
                                                Math.floor((got.area[1] * got.ratio) / 240)));
             check(got.width === 256 * whole && got.height === 240 * whole,
-                  `at ${width} x ${height} the canvas is ${got.width} x ${got.height}: the largest whole ` +
+                  `at ${where} the canvas is ${got.width} x ${got.height}: the largest whole ` +
                   `multiple, x${whole}, that fits the ${got.area[0].toFixed(1)} x ${got.area[1].toFixed(1)} area`);
             let wrong = 0;
             let first = "";
@@ -1163,7 +1182,7 @@ async function casePicture(url) {
                         wrong += 1;
                     }
                 }
-            check(wrong === 0, `at ${width} x ${height} every canvas pixel is quorix-run's frame ${frame} ` +
+            check(wrong === 0, `at ${where} every canvas pixel is quorix-run's frame ${frame} ` +
                   `pixel it scales (${wrong} differ)${first}`);
         }
     } finally {
