@@ -52,6 +52,7 @@ struct SdlVideoState {
     SizedTexture Picture;               // the processor's picture, for a renderer
     SizedTexture Whole;                 // the whole multiple, on the graphics hardware
     const uint32_t* Frame = nullptr;    // the last frame handed over, kept by the caller
+    bool Uploaded = false;              // FrameTexture holds the last frame handed over
     SDL_Rect FrameDest = {0, 0, 0, 0};  // window pixels
 };
 SdlVideoState Present;
@@ -142,6 +143,7 @@ bool MakeGpuRenderer() {
     }
     SDL_SetTextureScaleMode(Sdl.FrameTexture, SDL_ScaleModeNearest);
     SDL_SetTextureBlendMode(Sdl.FrameTexture, SDL_BLENDMODE_NONE);
+    Present.Uploaded = false;
     return true;
 }
 
@@ -401,11 +403,43 @@ SDL_Texture* ProcessorPicture() {
     return texture;
 }
 
+// The frame into FrameTexture: with the core's record of the tiles it
+// changed since the frame the texture holds, only boxes around those (one for
+// each run of rows of tiles whose changed columns span the same).
+bool UploadFrame() {
+    if (!FrameChanges.Known || !Present.Uploaded) {
+        Present.Uploaded =
+            SDL_UpdateTexture(Sdl.FrameTexture, nullptr, Present.Frame, ScaleFrameWidth * 4) == 0;
+        return Present.Uploaded;
+    }
+    for (int tileY = 0; tileY < TilesDown;) {
+        uint32_t bits = FrameChanges.Rows[tileY];
+        if (!bits) {
+            ++tileY;
+            continue;
+        }
+        int left = __builtin_ctz(bits), right = 32 - __builtin_clz(bits);
+        int first = tileY;
+        while (++tileY < TilesDown && FrameChanges.Rows[tileY] &&
+               __builtin_ctz(FrameChanges.Rows[tileY]) == left &&
+               32 - __builtin_clz(FrameChanges.Rows[tileY]) == right) {
+        }
+        SDL_Rect box = {left * TileSide, first * TileSide, (right - left) * TileSide,
+                        (tileY - first) * TileSide};
+        if (SDL_UpdateTexture(Sdl.FrameTexture, &box,
+                              &Present.Frame[box.y * ScaleFrameWidth + box.x],
+                              ScaleFrameWidth * 4) != 0) {
+            Present.Uploaded = false;
+            return false;
+        }
+    }
+    return true;
+}
+
 // The frame on the graphics hardware: the texture to draw into the picture's
 // rectangle, the frame itself where that is a whole multiple of it.
 SDL_Texture* GpuPicture() {
-    if (SDL_UpdateTexture(Sdl.FrameTexture, nullptr, Present.Frame, ScaleFrameWidth * 4) != 0)
-        return nullptr;
+    if (!UploadFrame()) return nullptr;
     int whole = Scale_WholeFactor(Present.FrameDest.w, Present.FrameDest.h);
     int width = whole * ScaleFrameWidth, height = whole * ScaleFrameHeight;
     if (Present.FrameDest.w == width && Present.FrameDest.h == height) return Sdl.FrameTexture;
@@ -423,6 +457,7 @@ void RepaintRenderer() {
     SDL_Texture* picture = nullptr;
     if (Present.Frame && PictureWidth() > 0 && PictureHeight() > 0)
         picture = Present.UseGpu ? GpuPicture() : ProcessorPicture();
+    if (!picture || !Present.UseGpu) Present.Uploaded = false;  // a frame's changes missed
     EnsureImage1Texture();
     SDL_SetRenderDrawColor(Sdl.Renderer, 0, 0, 0, 255);
     SDL_RenderClear(Sdl.Renderer);

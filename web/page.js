@@ -22,15 +22,69 @@
     if (window.matchMedia && matchMedia("(pointer: coarse)").matches) input.touch = true;
     const picture = {
         whole: 0, // the whole multiple the canvas holds
-        small: document.createElement("canvas"),
-        image: null, // over the program's memory once the first frame comes
         drawn: false,
+        gl: null, // the WebGL 2 picture, where the browser has it on a GPU
+        small: null, // else a 2D canvas of the frame, enlarged into the picture's
+        image: null, // over the program's memory once the first frame comes
+        frame: null, // the last frame handed over (a view of the program's memory)
     };
-    picture.small.width = frameWidth;
-    picture.small.height = frameHeight;
-    const smallContext = picture.small.getContext("2d");
     const scrn = $("scrn");
-    const scrnContext = scrn.getContext("2d", { alpha: false });
+    let scrnContext = null;
+    let smallContext = null;
+
+    // WebGL 2: the frame is a texture, of which each frame only the rows that
+    // changed are uploaded, copied enlarged (nearest) into the whole-multiple
+    // canvas. The drawing buffer need not be kept: every frame handed over is
+    // drawn whole, and the shown picture stays until the next. A software
+    // renderer (no GPU) pays more for WebGL than for a 2D canvas, so there the
+    // 2D canvas draws, as where the browser has no WebGL 2.
+    const softwareWebgl = /[?&]webgl=software(&|$)/.test(location.search) &&
+        new URLSearchParams(location.search).get("test") === "1";
+    // Asked of a canvas of its own: one that has had a WebGL context never
+    // gives a 2D one.
+    function webglDraws() {
+        const probe = document.createElement("canvas").getContext("webgl2");
+        if (!probe) return false;
+        const info = probe.getExtension("WEBGL_debug_renderer_info");
+        const renderer = info ? String(probe.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
+        probe.getExtension("WEBGL_lose_context")?.loseContext();
+        return softwareWebgl || !/swiftshader|llvmpipe|softpipe|software|basic render/i.test(renderer);
+    }
+    function startGl() {
+        const gl = scrn.getContext("webgl2", { alpha: false, antialias: false, depth: false, stencil: false,
+                                               preserveDrawingBuffer: false, powerPreference: "low-power" });
+        if (!gl) return null;
+        gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());
+        gl.texStorage2D(gl.TEXTURE_2D, 1, gl.RGBA8, frameWidth, frameHeight);
+        gl.bindFramebuffer(gl.READ_FRAMEBUFFER, gl.createFramebuffer());
+        gl.framebufferTexture2D(gl.READ_FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D,
+                                gl.getParameter(gl.TEXTURE_BINDING_2D), 0);
+        return gl;
+    }
+    function start2d() {
+        picture.small = document.createElement("canvas");
+        picture.small.width = frameWidth;
+        picture.small.height = frameHeight;
+        smallContext = picture.small.getContext("2d");
+        scrnContext = scrn.getContext("2d", { alpha: false });
+    }
+    if (webglDraws()) picture.gl = startGl();
+    if (!picture.gl) start2d();
+    // A lost context (the GPU reset) comes back blank: the whole frame again.
+    scrn.addEventListener("webglcontextlost", (event) => event.preventDefault());
+    scrn.addEventListener("webglcontextrestored", () => {
+        picture.gl = startGl() || picture.gl;
+        picture.drawn = false;
+        if (picture.frame) uploadAndShow(picture.frame, frameWidth, 0, frameHeight);
+    });
+    function uploadAndShow(rgba, width, top, height) {
+        const gl = picture.gl;
+        if (gl.isContextLost()) return;
+        gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, top, width, height, gl.RGBA, gl.UNSIGNED_BYTE,
+                         rgba.subarray(top * width * 4, (top + height) * width * 4));
+        showPicture();
+        picture.drawn = true;
+    }
 
     function screenWidth() {
         return Math.max(1, Math.round(window.innerWidth));
@@ -64,6 +118,13 @@
 
     // The frame, or a box of it, enlarged to the canvas (a whole multiple).
     function showPicture(left = 0, top = 0, width = frameWidth, height = frameHeight) {
+        const gl = picture.gl;
+        if (gl) {
+            // The frame's row 0 is the texture's first, the canvas's top.
+            gl.blitFramebuffer(0, 0, frameWidth, frameHeight, 0, scrn.height, scrn.width, 0,
+                               gl.COLOR_BUFFER_BIT, gl.NEAREST);
+            return;
+        }
         const across = scrn.width / frameWidth;
         const down = scrn.height / frameHeight;
         scrnContext.imageSmoothingEnabled = false;
@@ -532,16 +593,23 @@
         // it is: the image is made over it once, and each frame only the box
         // that changed is put and enlarged.
         drawFrame(rgba, width, height, bits, left, top, boxWidth, boxHeight) {
-            const data = picture.image && picture.image.data;
-            if (!data || data.buffer !== rgba.buffer || data.byteOffset !== rgba.byteOffset)
-                picture.image = new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length),
-                                              width, height);
-            smallContext.putImageData(picture.image, 0, 0, left, top, boxWidth, boxHeight);
-            if (picture.drawn) {
-                showPicture(left, top, boxWidth, boxHeight);
+            if (picture.gl) {
+                // The rows of the box, whole (an upload takes whole rows of memory).
+                picture.frame = rgba;
+                if (picture.drawn) uploadAndShow(rgba, width, top, boxHeight);
+                else uploadAndShow(rgba, width, 0, height);
             } else {
-                picture.drawn = true;
-                showPicture();
+                const data = picture.image && picture.image.data;
+                if (!data || data.buffer !== rgba.buffer || data.byteOffset !== rgba.byteOffset)
+                    picture.image = new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length),
+                                                  width, height);
+                smallContext.putImageData(picture.image, 0, 0, left, top, boxWidth, boxHeight);
+                if (picture.drawn) {
+                    showPicture(left, top, boxWidth, boxHeight);
+                } else {
+                    picture.drawn = true;
+                    showPicture();
+                }
             }
             if (window.QuorixTest) QuorixTest.lastBits = bits;
         },
@@ -623,6 +691,7 @@
         captures: {},
         midiLines: [],
         lastBits: null,
+        drawing: picture.gl ? "webgl" : "2d", // how the page draws its frames
         windowTurn(turn) {
             const frame = turn - 1;
             this.frame = frame;

@@ -14,7 +14,8 @@
 //           served after one reload
 //   slow    a slow mobile network: the box soon, never a black page after OK
 //   picture the canvas's pixels against quorix-run's PNG of the same frame, and
-//           the canvas's whole multiple (floored) at a few window sizes
+//           the canvas's whole multiple (floored) at a few window sizes; drawn
+//           with WebGL, or with --no-webgl in a browser without it (the 2D canvas)
 //   schedule the frame pacing on animation frames the test times: 18 ms apart,
 //           counted afresh after a late frame and after a pause
 //   pause_tap  a key tapped while the page is paused does not reach the game
@@ -22,7 +23,8 @@
 //           game key pressed for real does what the script's key it names does
 //   cost    a benchmark, not a test: the page's time a frame with frames run
 //           back to back (the bench play's keys, --keys FILE), printed; with
-//           --no-draw the program alone, the page's drawing left out
+//           --no-draw the program alone, the page's drawing left out; --webgl
+//           drawn with WebGL even in software (the page's 2D canvas otherwise here)
 // The page is served on 127.0.0.1 by python3's http.server on a free port.
 import { spawn, execFileSync } from "node:child_process";
 import { appendFileSync, cpSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -39,6 +41,11 @@ const option = (name, fallback) => {
 const pageDir = option("--page");
 const outDir = option("--out", ".");
 const chromiumPath = option("--chromium", "/usr/bin/chromium");
+// Headless Chromium has WebGL in software only (SwiftShader), where the page
+// draws with a 2D canvas unless told (webgl=software) to use it all the same;
+// --no-webgl takes WebGL away from the browser.
+const noWebgl = argv.includes("--no-webgl");
+const pageQuery = noWebgl ? "?test=1" : "?test=1&webgl=software";
 mkdirSync(outDir, { recursive: true });
 
 let failures = 0;
@@ -80,7 +87,7 @@ async function openPage(url, beforeLoad, viewport = { width: 1024, height: 768 }
         executablePath: chromiumPath,
         headless: true,
         args: ["--no-sandbox", "--disable-gpu", "--disable-background-timer-throttling",
-               "--disable-renderer-backgrounding"],
+               "--disable-renderer-backgrounding", ...(noWebgl ? ["--disable-webgl", "--disable-3d-apis"] : [])],
         defaultViewport: viewport,
     });
     const page = await browser.newPage();
@@ -199,6 +206,9 @@ async function caseBox(url) {
         await until(page, () => QuorixTest.running && QuorixTest.frame >= 5, null, 60, "the title");
         const titleAt = Date.now();
         check(await page.evaluate(() => QuorixTest.soundStarted), "OK started the sound");
+        // The browser's WebGL here is SwiftShader, a software renderer.
+        const drawing = await page.evaluate(() => QuorixTest.drawing);
+        check(drawing === "2d", `with WebGL only in software the page draws with a 2D canvas (${drawing})`);
         const painted = await page.evaluate(() =>
             performance.getEntriesByName("first-contentful-paint")[0]?.startTime ?? NaN);
         console.log(`box painted ${painted.toFixed(0)} ms after the navigation started`);
@@ -1089,7 +1099,7 @@ async function casePicture(url) {
     const want = execFileSync("convert", [png, "-depth", "8", "rgb:-"]);
     check(want.length === 256 * 240 * 3, `quorix-run's PNG is 256 x 240 (${want.length} bytes)`);
 
-    const { browser, page } = await openPage(url + "?test=1");
+    const { browser, page } = await openPage(url + pageQuery);
     try {
         await until(page, () => typeof QuorixTest === "object" && window.Module?.calledRun === true,
                     null, 60, "the test hook and the program");
@@ -1100,20 +1110,66 @@ async function casePicture(url) {
         }, parseKeyScript(readFileSync(keysPath, "utf8")), frame);
         await startGame(page);
         await until(page, (f) => QuorixTest.frame >= f, frame, 120, `frame ${frame}`);
-        for (const [width, height] of [[1024, 768], [1600, 1000], [800, 600]]) {
+        const drawing = await page.evaluate(() => QuorixTest.drawing);
+        check(drawing === (noWebgl ? "2d" : "webgl"), `the page draws with ${noWebgl ? "a 2D canvas" : "WebGL"} (${drawing})`);
+        // Last, with WebGL: the context lost and given back (a GPU reset), with
+        // no frame coming after it (the frames have stopped, as in a pause).
+        const sizes = [[1024, 768], [1600, 1000], [800, 600]];
+        if (!noWebgl) sizes.push([800, 600, "lost"]);
+        for (const [width, height, lost] of sizes) {
+            const where = `${width} x ${height}${lost ? " after a lost context" : ""}`;
             await page.setViewport({ width, height });
-            await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+            if (lost) {
+                await page.evaluate(() => window.dispatchEvent(new Event("resize")));
+                const back = await page.evaluate(() => new Promise((resolve) => {
+                    const scrn = document.getElementById("scrn");
+                    const lose = scrn.getContext("webgl2").getExtension("WEBGL_lose_context");
+                    scrn.addEventListener("webglcontextlost", () => setTimeout(() => lose.restoreContext(), 100),
+                                          { once: true });
+                    scrn.addEventListener("webglcontextrestored", () => setTimeout(() => resolve(true), 100),
+                                          { once: true });
+                    lose.loseContext();
+                    setTimeout(() => resolve(false), 5000);
+                }));
+                check(back, "the WebGL context lost and restored");
+            }
+            // The program places the picture area again after the resize (in
+            // its own turn), then it stays.
+            await page.evaluate(async () => {
+                const settled = () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+                let style;
+                do {
+                    style = document.getElementById("scrn").style.cssText;
+                    await settled();
+                    await new Promise((r) => setTimeout(r, 50));
+                } while (style !== document.getElementById("scrn").style.cssText);
+            });
             const got = await page.evaluate(() => {
                 const scrn = document.getElementById("scrn");
                 const area = scrn.getBoundingClientRect();
-                const data = scrn.getContext("2d").getImageData(0, 0, scrn.width, scrn.height).data;
+                // What is shown, one canvas pixel to a screen pixel: the page
+                // sizes the canvas to the area again at the next resize.
+                scrn.style.width = scrn.width / devicePixelRatio + "px";
+                scrn.style.height = scrn.height / devicePixelRatio + "px";
+                const shown = scrn.getBoundingClientRect();
                 return { width: scrn.width, height: scrn.height, area: [area.width, area.height],
-                         ratio: devicePixelRatio, data: Array.from(data) };
+                         ratio: devicePixelRatio, clip: { x: shown.left, y: shown.top, width: shown.width,
+                                                          height: shown.height } };
             });
+            // The screen's pixels as the browser composites them (a WebGL
+            // canvas's drawing buffer is not kept to be read back).
+            const shot = join(outDir, `canvas-${width}x${height}${lost ? "-lost" : ""}.png`);
+            await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+            await page.screenshot({ path: shot, clip: got.clip, captureBeyondViewport: false });
+            const kept = await page.evaluate(() => document.getElementById("scrn").getBoundingClientRect().width);
+            check(kept === got.clip.width, `at ${where} the canvas stayed at one screen pixel a pixel for the screenshot`);
+            got.data = execFileSync("convert", [shot, "-depth", "8", "rgba:-"], { maxBuffer: 1 << 26 });
+            check(got.data.length === got.width * got.height * 4,
+                  `at ${where} the screenshot is the canvas's ${got.width} x ${got.height} pixels`);
             const whole = Math.max(1, Math.min(Math.floor((got.area[0] * got.ratio) / 256),
                                                Math.floor((got.area[1] * got.ratio) / 240)));
             check(got.width === 256 * whole && got.height === 240 * whole,
-                  `at ${width} x ${height} the canvas is ${got.width} x ${got.height}: the largest whole ` +
+                  `at ${where} the canvas is ${got.width} x ${got.height}: the largest whole ` +
                   `multiple, x${whole}, that fits the ${got.area[0].toFixed(1)} x ${got.area[1].toFixed(1)} area`);
             let wrong = 0;
             let first = "";
@@ -1122,11 +1178,11 @@ async function casePicture(url) {
                     const c = (y * got.width + x) * 4;
                     const w = (Math.floor(y / whole) * 256 + Math.floor(x / whole)) * 3;
                     if (got.data[c] !== want[w] || got.data[c + 1] !== want[w + 1] || got.data[c + 2] !== want[w + 2]) {
-                        if (!wrong) first = ` (first at ${x},${y}: canvas ${got.data.slice(c, c + 3)}, PNG ${[...want.subarray(w, w + 3)]})`;
+                        if (!wrong) first = ` (first at ${x},${y}: canvas ${[...got.data.subarray(c, c + 3)]}, PNG ${[...want.subarray(w, w + 3)]})`;
                         wrong += 1;
                     }
                 }
-            check(wrong === 0, `at ${width} x ${height} every canvas pixel is quorix-run's frame ${frame} ` +
+            check(wrong === 0, `at ${where} every canvas pixel is quorix-run's frame ${frame} ` +
                   `pixel it scales (${wrong} differ)${first}`);
         }
     } finally {
@@ -1213,8 +1269,9 @@ async function caseCost(url) {
     const script = parseKeyScript(readFileSync(option("--keys"), "utf8"));
     const noDraw = argv.includes("--no-draw");
     const first = 300, last = 3300, runs = [], busy = [];
+    let drawing = "";
     for (let run = 0; run < 3; ++run) {
-        const { browser, page } = await openPage(url + "?test=1");
+        const { browser, page } = await openPage(url + (argv.includes("--webgl") ? "?test=1&webgl=software" : "?test=1"));
         try {
             await until(page, () => typeof QuorixTest === "object" && window.Module?.calledRun === true,
                         null, 60, "the test hook and the program");
@@ -1245,13 +1302,14 @@ async function caseCost(url) {
             const t1 = await page.evaluate(() => [QuorixTest.frame, performance.now()]);
             runs.push(t1[0] > t0[0] ? (t1[1] - t0[1]) / (t1[0] - t0[0]) : NaN); // NaN: all in one run
             busy.push(await page.evaluate(() => QuorixTest.busy.ms / QuorixTest.busy.frames));
+            drawing = await page.evaluate(() => QuorixTest.drawing);
         } finally {
             await browser.close();
         }
     }
     runs.sort((a, b) => a - b);
     busy.sort((a, b) => a - b);
-    console.log(`page cost${noDraw ? " without drawing" : ""}: ${runs[1].toFixed(3)} ms a frame, median of ` +
+    console.log(`page cost${noDraw ? " without drawing" : ` (${drawing})`}: ${runs[1].toFixed(3)} ms a frame, median of ` +
                 `${runs.map((r) => r.toFixed(3)).join(", ")} (frames ${first}-${last} back to back); ` +
                 `within runs of frames ${busy[1].toFixed(3)} ms, median of ${busy.map((r) => r.toFixed(3)).join(", ")}`);
 }
