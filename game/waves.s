@@ -5,13 +5,13 @@
 ; where splitters sit.
 
 WAVE_ROWS       = 24
-LATE_DIVE_STEP  = 6             ; each pass after wave 24: frames fewer between dives
+LATE_DIVE_STEP  = 10            ; each pass after wave 24: frames fewer between dives
 LATE_DIVE_MIN   = 8             ; but never fewer than this
-LATE_BOMB_STEP  = 2             ; frames fewer between formation bombs
+LATE_BOMB_STEP  = 4             ; frames fewer between formation bombs
 LATE_BOMB_MIN   = 6
 LATE_DIVERS_MAX = 12            ; divers at once
 LATE_DIVE_BOMBS = 6             ; bombs a diver may drop
-LATE_BOOST_STEP = 48            ; divers' speed: 256ths of a second path step a frame
+LATE_BOOST_STEP = 80            ; divers' speed: 256ths of a second path step a frame
 LATE_BOOST_MAX  = 240
 FLY_FIRE_WAVE   = 6             ; from this wave, dives begin while others fly in
 BONUS_CLEAR_FRAMES = 160        ; the bonus result stays this long
@@ -346,10 +346,10 @@ TextBonus:      .byte "BONUS "
 ; One column a wave; bonus waves (4, 8, ...) only use entry, layout and sway.
 ;                 1    2    3    4    5    6    7    8    9   10   11   12   13   14   15   16   17   18   19   20   21   22   23   24
 WaveSway:   .byte 4,   5,   6,   8,   7,   8,   10,  16,  12,  14,  16,  18,  17,  19,  20,  21,  21,  22,  23,  23,  24,  24,  24,  24
-WaveDive:   .byte 220, 190, 145, 200, 150, 130, 115, 200, 108, 98,  88,  200, 90,  76,  64,  200, 56,  50,  45,  200, 40,  36,  33,  200
-WaveBomb:   .byte 170, 120, 92,  250, 95,  84,  74,  250, 76,  68,  60,  250, 58,  50,  42,  250, 35,  30,  26,  250, 23,  20,  18,  250
+WaveDive:   .byte 220, 205, 150, 200, 160, 140, 122, 200, 108, 112, 94,  200, 100, 76,  64,  200, 56,  50,  45,  200, 40,  36,  33,  200
+WaveBomb:   .byte 150, 135, 96,  250, 100, 88,  78,  250, 76,  74,  63,  250, 66,  50,  42,  250, 35,  30,  26,  250, 23,  20,  18,  250
 ; bomb speed in sixteenths of a pixel a frame (even: the floor takes 1.5 times it)
-WaveBombSpeed: .byte 28, 30, 32, 32, 34,  36,  40,  48,  42,  46,  48,  54,  48,  50,  54,  60,  56,  58,  60,  64,  62,  64,  66,  70
+WaveBombSpeed: .byte 28, 30, 32, 32, 32,  36,  38,  48,  42,  44,  48,  54,  46,  50,  54,  60,  56,  58,  60,  64,  62,  64,  66,  70
 WaveDivers: .byte 1,   2,   2,   0,   2,   2,   2,   0,   3,   3,   4,   0,   4,   5,   5,   0,   5,   6,   6,   0,   6,   7,   7,   0
 WaveDiveBombs: .byte 1, 1,  1,   0,   1,   1,   1,   0,   1,   2,   2,   0,   2,   2,   3,   0,   3,   3,   3,   0,   3,   4,   4,   0
 WaveEntry:  .byte 0,   1,   0,   0,   1,   0,   1,   0,   0,   1,   0,   0,   1,   0,   1,   0,   0,   1,   0,   0,   1,   0,   1,   0
