@@ -24,12 +24,12 @@ game_ram(right_moves game_start.keys 190 0005:1 "0005: C8\n")
 game_ram(left_moves game_start.keys 240 0005:1 "0005: A0\n")
 # Control held: shots hit enemies, the score rises.
 game_ram(fire_scores game_start.keys 700 0007:6 "0007: 00 00 00 03 05 00\n")
-# Left alone: the first ship is lost, then all; GAME OVER (frame 4200); the
-# record page (phase 4, 4400); the title again (4700).
+# Left alone: the first ship is lost, then all; GAME OVER (frame 10700); the
+# record page (phase 4, 10900); the title again (11200).
 game_ram(hit_loses_life game_over.keys 2200 0004:1 "0004: 02\n")
-game_ram(game_over game_over.keys 4200 0000:5 "0000: 01 00 03 01 00\n")
-game_ram(record_page game_over.keys 4400 0000:3 "0000: 01 00 04\n")
-game_ram(over_to_title game_over.keys 4700 0000:2 "0000: 00 00\n")
+game_ram(game_over game_over.keys 10700 0000:5 "0000: 01 00 03 01 00\n")
+game_ram(record_page game_over.keys 10900 0000:3 "0000: 01 00 04\n")
+game_ram(over_to_title game_over.keys 11200 0000:2 "0000: 00 00\n")
 # F2 during play (50 points by then): score 0, three ships, wave 1 again.
 game_ram(restart_before game_restart.keys 499 0007:6 "0007: 00 00 00 00 05 00\n")
 game_ram(restart_fresh game_restart.keys 520 0003:A "0003: 01 03 78 00 00 00 00 00 00 00\n")
@@ -60,58 +60,58 @@ add_test(NAME game.play_noise_midi
 
 # A planned game (game_planned.keys): wave 2 in play by frame 1030, three ships.
 game_ram(wave2_reached game_planned.keys 1030 0002:3 "0002: 01 02 03\n")
-# The bonus wave 4 is over: all 40 of its flyers shot (the special bonus and
-# the perfect's: 11,970 -> 41,970, past 20,000: four ships); its result
-# lines stay while the next wave waits (phase 2).
-game_ram(bonus_result game_planned.keys 3700 0002:3 "0002: 02 04 04\n")
-game_ram(bonus_hits game_planned.keys 3700 0007:F "0007: 00 04 01 09 07 00 00 04 01 09 07 00 00 01 28\n")
+# The bonus wave 4 is over: all 40 of its flyers shot (the perfect's 30,000:
+# 11,000 -> 41,000, past 20,000: four ships); its result lines stay while
+# the next wave waits (phase 2).
+game_ram(bonus_result game_planned.keys 3520 0002:3 "0002: 02 04 04\n")
+game_ram(bonus_hits game_planned.keys 3520 0007:F "0007: 00 04 01 00 00 00 00 04 01 00 00 00 00 01 28\n")
 # The bonus wave 8 flies in, its flyers in groups (five in play at frame
-# 6000); at its end all 40 are hit again.
-game_ram(bonus_wave8 game_planned.keys 6000 0013:2 "0013: 05 01\n")
-game_ram(bonus_wave8_result game_planned.keys 6773 0013:3 "0013: 00 01 28\n")
-# In wave 9, 90,000 points bring an extra ship (20,000 and then every
-# 70,000): four ships and 89,960 points at frame 7418, five ships and 90,010
-# points at frame 7419.
-game_ram(before_extra game_planned.keys 7418 0003:A "0003: 09 04 36 00 00 08 09 09 06 00\n")
-game_ram(extra_ship game_planned.keys 7419 0003:A "0003: 09 05 38 00 00 09 00 00 01 00\n")
+# 6600); at its end all 40 are hit again (frame 7458).
+game_ram(bonus_wave8 game_planned.keys 6600 0013:2 "0013: 05 01\n")
+game_ram(bonus_wave8_result game_planned.keys 7458 0013:3 "0013: 00 01 28\n")
+# In wave 10, 90,000 points bring an extra ship (20,000 and then every
+# 70,000): four ships and 89,900 points at frame 8681, five ships and 90,000
+# points at frame 8682.
+game_ram(before_extra game_planned.keys 8681 0003:A "0003: 0A 04 0C 00 00 08 09 09 00 00\n")
+game_ram(extra_ship game_planned.keys 8682 0003:A "0003: 0A 05 0A 00 00 09 00 00 00 00\n")
 # The prism wing (game_wing.keys): seven hits in a row and no wing ($3C wing,
-# $3D the run); the eighth scores 50 and the run's 1,000 (990 -> 2,040)
+# $3D the run); the eighth scores 80 and the run's 1,000 (910 -> 1,990)
 # and the wing joins; a bomb shatters it, and the ship flies on in wave 2
 # with its three ships. The demo's pilot wins it too.
-game_ram(wing_run game_wing.keys 448 003C:2 "003C: 00 07\n")
-game_ram(wing_run_scores game_wing.keys 449 0007:6 "0007: 00 00 02 00 04 00\n")
-game_ram(wing_joins game_wing.keys 449 003C:2 "003C: 01 00\n")
-game_ram(wing_still game_wing.keys 1442 003C:1 "003C: 01\n")
-game_ram(wing_lost game_wing.keys 1443 003C:1 "003C: 00\n")
-game_ram(wing_lost_no_life game_wing.keys 1600 0003:4 "0003: 02 03 76 00\n")
+game_ram(wing_run game_wing.keys 429 003C:2 "003C: 00 07\n")
+game_ram(wing_run_scores game_wing.keys 430 0007:6 "0007: 00 00 01 09 09 00\n")
+game_ram(wing_joins game_wing.keys 430 003C:2 "003C: 01 00\n")
+game_ram(wing_still game_wing.keys 1277 003C:1 "003C: 01\n")
+game_ram(wing_lost game_wing.keys 1278 003C:1 "003C: 00\n")
+game_ram(wing_lost_no_life game_wing.keys 1600 0003:4 "0003: 02 03 20 00\n")
 game_ram(demo_wing "" 1500 0000:2 "0000: 01 01\n")
 game_ram(demo_wing_flies "" 1500 003C:1 "003C: 01\n")
 
 # The splitters (game_twist.keys). Wave 3: its one splitter breaks into two
-# shards (16 enemies left, the shards counted); one is shot, 100 points
-# (4,860 -> 4,960), then the other: 100 and the pair's 500 (4,960 -> 5,560).
-game_ram(twist_split game_twist.keys 2279 0013:1 "0013: 10\n")
-game_ram(twist_before_shard game_twist.keys 2290 0007:6 "0007: 00 00 04 08 06 00\n")
-game_ram(twist_first_shard game_twist.keys 2291 0007:6 "0007: 00 00 04 09 06 00\n")
-game_ram(twist_pair game_twist.keys 2301 0007:6 "0007: 00 00 05 05 06 00\n")
-# The bonus wave 4 after it: 38 of its 40 flyers shot, the result shown.
-game_ram(twist_bonus_result game_twist.keys 3900 0013:3 "0013: 00 01 26\n")
-# The last ship is lost with 27,900 points, a new high score: after the
+# shards (6 enemies left, the shards counted); one is shot, 100 points
+# (6,800 -> 6,900), then the other: 100 and the pair's 500 (6,900 -> 7,500).
+game_ram(twist_split game_twist.keys 1875 0013:1 "0013: 06\n")
+game_ram(twist_before_shard game_twist.keys 1894 0007:6 "0007: 00 00 06 08 00 00\n")
+game_ram(twist_first_shard game_twist.keys 1895 0007:6 "0007: 00 00 06 09 00 00\n")
+game_ram(twist_pair game_twist.keys 1903 0007:6 "0007: 00 00 07 05 00 00\n")
+# The bonus wave 4 after it: 39 of its 40 flyers shot, the result shown.
+game_ram(twist_bonus_result game_twist.keys 3100 0013:3 "0013: 00 01 27\n")
+# The last ship is lost with 33,450 points, a new high score: after the
 # record page the initials entry (mode 2); then the title with the new high
 # score.
-game_ram(hiscore_entry game_twist.keys 7300 0000:13 "0000: 02 00 04 06 00 78 03 00 02 07 09 00 00 00 02 07\n0010: 09 00 00\n")
-game_ram(hiscore_title game_twist.keys 7600 0000:13 "0000: 00 00 04 06 00 78 03 00 02 07 09 00 00 00 02 07\n0010: 09 00 00\n")
+game_ram(hiscore_entry game_twist.keys 7250 0000:13 "0000: 02 00 04 07 00 78 03 00 03 03 04 05 00 00 03 03\n0010: 04 05 00\n")
+game_ram(hiscore_title game_twist.keys 7400 0000:13 "0000: 00 00 04 07 00 78 03 00 03 03 04 05 00 00 03 03\n0010: 04 05 00\n")
 
 # F2 during the GAME OVER banner with 1,220 points (fifth place): the
 # initials entry, not a new game; one letter taken (B) and F2 there: the
 # initials as they stand, and a new game at once; after that game the title's
 # high score is the table's best (the table, BAA 001220 fifth, is hashed in
 # game_over_f2.expected).
-game_ram(over_f2_score game_over_f2.keys 4190 0000:D "0000: 01 00 03 01 00 78 03 00 00 01 02 02 00\n")
-game_ram(over_f2_entry game_over_f2.keys 4205 0000:3 "0000: 02 00 03\n")
-game_ram(entry_f2_new_game game_over_f2.keys 4405 0000:13
+game_ram(over_f2_score game_over_f2.keys 2910 0000:D "0000: 01 00 03 01 00 78 03 00 00 01 02 02 00\n")
+game_ram(over_f2_entry game_over_f2.keys 2925 0000:3 "0000: 02 00 03\n")
+game_ram(entry_f2_new_game game_over_f2.keys 3125 0000:13
          "0000: 01 00 00 01 03 78 00 00 00 00 00 00 00 00 01 00\n0010: 00 00 00\n")
-game_ram(entry_f2_title game_over_f2.keys 9000 0000:13
+game_ram(entry_f2_title game_over_f2.keys 7600 0000:13
          "0000: 00 00 04 01 00 .. .. 00 00 00 00 00 00 00 01 00\n0010: 00 00 00\n")
 
 # The fairness rules over a long planned game (waves 1-20, five bonus waves):
