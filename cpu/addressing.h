@@ -34,11 +34,19 @@ CPU_INLINE int32_t Cpu_ReadWordHighFirst(int32_t address) {
 // program windows tested first, where nearly all code runs. Reading there has
 // no effect, so an operand's two bytes are one load; elsewhere they are read
 // as Bus_Read and Cpu_ReadWordHighFirst read them. InWindow: the caller has
-// found the bytes in the program windows.
+// found the bytes in the program windows or in the zeros just past them.
+// The byte at `address` in the program windows ($8000 up to the zeros past
+// $FFFF), indexed by the address itself: the loop's program counter indexes
+// it without an offset.
+CPU_INLINE const uint8_t* Cpu_ProgramBytes() {
+    return reinterpret_cast<const uint8_t*>(reinterpret_cast<uintptr_t>(&Bus.PrgWindow[0][0]) -
+                                            0x8000u);
+}
 template <bool InWindow = false>
 CPU_INLINE uint8_t Cpu_ReadCode(int32_t address) {
     uint32_t a = static_cast<uint32_t>(address);
-    if (InWindow || a - 0x8000u < 0x8000u) return (&Bus.PrgWindow[0][0])[a - 0x8000u];
+    if (InWindow) return Cpu_ProgramBytes()[a];
+    if (a - 0x8000u < 0x8000u) return (&Bus.PrgWindow[0][0])[a - 0x8000u];
     return Bus_Read(address);
 }
 template <bool InWindow = false>
@@ -46,7 +54,7 @@ CPU_INLINE int32_t Cpu_ReadCodeWord(int32_t address) {
     uint32_t a = static_cast<uint32_t>(address);
     if (InWindow || a - 0x8000u < 0x7FFFu) {
         uint16_t word;
-        std::memcpy(&word, &Bus.PrgWindow[0][0] + (a - 0x8000u), 2);
+        std::memcpy(&word, Cpu_ProgramBytes() + a, 2);
         return word;
     }
     return Cpu_ReadWordHighFirst(address);

@@ -91,31 +91,42 @@ CPU_INLINE void Cpu_RunOperation(CpuState& cpu, uint8_t operation) {
     }
 }
 
+// What an instruction run by the machine loop leaves for the next fetch: the
+// next opcode right after this one's bytes, a program counter moved elsewhere,
+// or a fast-forward that has run (it may have run scanline events).
+enum CpuNext : int { CpuNextInOrder, CpuNextMoved, CpuNextFastForwarded };
+
 // One opcode of the dispatch. In the machine loop (InLoop) a branch that has
 // just jumped back over a few bytes may be the end of an idle loop: the
 // fast-forward in cpu/machine.cpp looks at it, unless the loop has already
-// been found to be no idle loop. False when the fast-forward ran: it may have
-// run scanline events. The machine loop's fetch leaves the base count to be
-// charged here, where it is a constant (the grid that fills OpCycles).
+// been found to be no idle loop. The machine loop's fetch leaves the base
+// count to be charged here, where it is a constant (the grid that fills
+// OpCycles).
 template <int Opcode, bool InLoop>
-CPU_INLINE bool Cpu_RunOpcode(CpuState& cpu) {
+CPU_INLINE CpuNext Cpu_RunOpcode(CpuState& cpu) {
     constexpr uint8_t operation = opcode_grid::OperationGrid[Opcode & 0xFF];
+    constexpr bool branch = opcode_grid::ModeGrid[Opcode & 0xFF] == ModeRel && operation != OpNOP;
     if constexpr (InLoop) Machine.CycleCount += opcode_grid::CycleGrid[Opcode & 0xFF];
-    if constexpr (InLoop && opcode_grid::ModeGrid[Opcode & 0xFF] == ModeRel && operation != OpNOP) {
+    if constexpr (InLoop && branch) {
         int32_t branchAt = cpu.RegPC - 1;
         Cpu_RunOperation<Opcode>(cpu, operation);
+        if (cpu.RegPC == branchAt + 2) return CpuNextInOrder;
         if (cpu.RegPC <= branchAt && cpu.RegPC >= branchAt - IdleLoopMaxBytes &&
             Machine_NotIdleLoop[branchAt & (IdleLoopCacheSize - 1)] != branchAt + 1) {
             // The fast-forward works on Cpu.
             if (&cpu != &Cpu) Cpu = cpu;
             Machine_FastForwardIdleLoop(branchAt);
             if (&cpu != &Cpu) cpu = Cpu;
-            return false;
+            return CpuNextFastForwarded;
         }
+        return CpuNextMoved;
     } else {
         Cpu_RunOperation<Opcode>(cpu, operation);
     }
-    return true;
+    if constexpr (branch || operation == OpJMP || operation == OpJSR || operation == OpRTS ||
+                  operation == OpRTI || operation == OpBRK)
+        return CpuNextMoved;
+    return CpuNextInOrder;
 }
 
 #define QUORIX_CPU_CASE(n) \
@@ -133,21 +144,20 @@ CPU_INLINE bool Cpu_RunOpcode(CpuState& cpu) {
 // (Cpu itself, or the machine loop's copy of it). The
 // machine loop passes InLoop = true, which charges the opcode's base count
 // and lets idle loops be fast-forwarded; everywhere else the caller has
-// charged it and an instruction is exactly one instruction. False when the
-// fast-forward ran.
+// charged it and an instruction is exactly one instruction.
 template <bool InLoop = false, int Window = 0>
-CPU_INLINE bool Cpu_Dispatch(CpuState& cpu, uint8_t op) {
+CPU_INLINE CpuNext Cpu_Dispatch(CpuState& cpu, uint8_t op) {
     switch (op) {
         QUORIX_CPU_CASES64(0x00)
         QUORIX_CPU_CASES64(0x40)
         QUORIX_CPU_CASES64(0x80)
         QUORIX_CPU_CASES64(0xC0)
     }
-    return true;
+    return CpuNextInOrder;
 }
 
 template <bool InLoop = false>
-CPU_INLINE bool Cpu_Dispatch(uint8_t op) {
+CPU_INLINE CpuNext Cpu_Dispatch(uint8_t op) {
     return Cpu_Dispatch<InLoop>(Cpu, op);
 }
 

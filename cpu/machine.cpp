@@ -387,18 +387,42 @@ void Machine_StartClock() {
 
 namespace {
 
-// Fetch and dispatch on `cpu`, which charges OpCycles; false when the
-// fast-forward ran. Cpu.Opcode is left as it is: each case of the dispatch has
-// its opcode as a constant, and only the table-driven Cpu_Execute reads the
-// field.
-CPU_INLINE bool RunInstruction(CpuState& cpu) {
+// Fetch and dispatch on `cpu`, which charges OpCycles. Cpu.Opcode is left as
+// it is: each case of the dispatch has its opcode as a constant, and only the
+// table-driven Cpu_Execute reads the field.
+CPU_INLINE CpuNext RunInstruction(CpuState& cpu) {
     uint32_t pc = static_cast<uint32_t>(cpu.RegPC);
     cpu.RegPC += 1;
-    // The opcode and the up to two bytes after it in the program windows:
-    // their reads need no test.
-    if (pc - 0x8000u < 0x7FFEu)
+    // From the program windows the opcode and the two bytes after it are
+    // plain loads (past $FFFF they read the zeros after the windows).
+    if (pc - 0x8000u < 0x8000u)
         return Cpu_Dispatch<true, Cpu_InWindow>(cpu, Cpu_ReadCode<true>(static_cast<int32_t>(pc)));
     return Cpu_Dispatch<true>(cpu, Cpu_ReadCode(static_cast<int32_t>(pc)));
+}
+
+// Instructions on `cpu` until the budget is spent or the fast-forward has run.
+// Once the program counter is found in the program windows the instructions
+// that follow in order need no test: each moves it at most three bytes, and
+// one that runs past $FFFF finds a zero there, BRK, which moves it. Only
+// after an instruction that moved it is it looked at again.
+CPU_INLINE void RunInstructions(CpuState& cpu, int32_t budget) {
+    for (;;) {
+        if (static_cast<uint32_t>(cpu.RegPC) - 0x8000u >= 0x8000u) {
+            int32_t pc = cpu.RegPC;
+            cpu.RegPC += 1;
+            CpuNext next = Cpu_Dispatch<true>(cpu, Cpu_ReadCode(pc));
+            if (next == CpuNextFastForwarded || Machine.CycleCount > budget) return;
+            continue;
+        }
+        for (;;) {
+            int32_t pc = cpu.RegPC;
+            cpu.RegPC += 1;
+            CpuNext next = Cpu_Dispatch<true, Cpu_InWindow>(cpu, Cpu_ReadCode<true>(pc));
+            if (Machine.CycleCount > budget || next == CpuNextFastForwarded) return;
+            if (next == CpuNextMoved && static_cast<uint32_t>(cpu.RegPC) - 0x8000u >= 0x8000u)
+                break;
+        }
+    }
 }
 
 }  // namespace
@@ -415,14 +439,11 @@ void Machine_RunFrame() {
             RunInstruction(Cpu);
         } else {
             // Only scanline events change the budget (the fast-forward's too,
-            // after which RunInstruction is false). The registers are a local
-            // copy across the run, so that they stay in the host's registers:
-            // the ports never look at them, and the fast-forward is handed
-            // them in Cpu.
-            const int32_t budget = Machine.CycleBudget;
+            // after which the run ends). The registers are a local copy across
+            // the run, so that they stay in the host's registers: the ports
+            // never look at them, and the fast-forward is handed them in Cpu.
             CpuState cpu = Cpu;
-            while (RunInstruction(cpu) && Machine.CycleCount <= budget) {
-            }
+            RunInstructions(cpu, Machine.CycleBudget);
             Cpu = cpu;
         }
         if (Machine.CycleCount > Machine.CycleBudget) {
