@@ -400,35 +400,35 @@ CPU_INLINE CpuNext RunInstruction(CpuState& cpu) {
     return Cpu_Dispatch<true>(cpu, Cpu_ReadCode(static_cast<int32_t>(pc)));
 }
 
-// Instructions on `cpu` until the budget is spent or the fast-forward has run.
-// Once the program counter is found in the program windows the instructions
-// that follow in order need no test: each moves it at most three bytes, and
-// one that runs past $FFFF finds a zero there, BRK, which moves it. Only
-// after an instruction that moved it is it looked at again.
-CPU_INLINE void RunInstructions(CpuState& cpu, int32_t budget) {
-    for (;;) {
-        if (static_cast<uint32_t>(cpu.RegPC) - 0x8000u >= 0x8000u) {
-            int32_t pc = cpu.RegPC;
-            cpu.RegPC += 1;
-            CpuNext next = Cpu_Dispatch<true>(cpu, Cpu_ReadCode(pc));
-            if (next == CpuNextFastForwarded || Machine.CycleCount > budget) return;
-            continue;
-        }
-        for (;;) {
-            int32_t pc = cpu.RegPC;
-            cpu.RegPC += 1;
-            CpuNext next = Cpu_Dispatch<true, Cpu_InWindow>(cpu, Cpu_ReadCode<true>(pc));
-            if (Machine.CycleCount > budget || next == CpuNextFastForwarded) return;
-            if (next == CpuNextMoved && static_cast<uint32_t>(cpu.RegPC) - 0x8000u >= 0x8000u)
-                break;
-        }
-    }
-}
-
 }  // namespace
+
+// The handlers of the program-window run, one label each (op_0x00 to op_0xFF),
+// reached through a table of their addresses: each ends with a fetch of its
+// own, which saves the jump back to one shared fetch and the jump table's
+// relative offsets.
+// clang-format off
+#define QUORIX_ROW(h, X)                                                    \
+    X(0x##h##0) X(0x##h##1) X(0x##h##2) X(0x##h##3) X(0x##h##4) X(0x##h##5) \
+    X(0x##h##6) X(0x##h##7) X(0x##h##8) X(0x##h##9) X(0x##h##A) X(0x##h##B) \
+    X(0x##h##C) X(0x##h##D) X(0x##h##E) X(0x##h##F)
+#define QUORIX_ALL(X)                                                        \
+    QUORIX_ROW(0, X) QUORIX_ROW(1, X) QUORIX_ROW(2, X) QUORIX_ROW(3, X)      \
+    QUORIX_ROW(4, X) QUORIX_ROW(5, X) QUORIX_ROW(6, X) QUORIX_ROW(7, X)      \
+    QUORIX_ROW(8, X) QUORIX_ROW(9, X) QUORIX_ROW(A, X) QUORIX_ROW(B, X)      \
+    QUORIX_ROW(C, X) QUORIX_ROW(D, X) QUORIX_ROW(E, X) QUORIX_ROW(F, X)
+// clang-format on
+#define QUORIX_LABEL(n) &&op_##n,
+#define QUORIX_HANDLER(n)                                                           \
+    op_##n : {                                                                      \
+        CpuNext next = Cpu_RunOpcode<n + Cpu_InWindow, true>(cpu);                  \
+        if (Machine.CycleCount > budget || next == CpuNextFastForwarded) goto done; \
+        if (next == CpuNextInOrder) goto fetch;                                     \
+        goto moved;                                                                 \
+    }
 
 void Machine_RunFrame() {
     if (!Shell.EmulationRunning) return;
+    static const void* const Handlers[256] = {QUORIX_ALL(QUORIX_LABEL)};
     for (;;) {
         // An instruction alone can neither set a trace hook nor clear
         // EmulationRunning: only a hook and scanline events can, the
@@ -442,8 +442,29 @@ void Machine_RunFrame() {
             // after which the run ends). The registers are a local copy across
             // the run, so that they stay in the host's registers: the ports
             // never look at them, and the fast-forward is handed them in Cpu.
+            // Once the program counter is found in the program windows the
+            // instructions that follow in order need no test: each moves it
+            // at most three bytes, and one that runs past $FFFF finds a zero
+            // there, BRK, which moves it. Only after an instruction that moved
+            // it is it looked at again.
+            const int32_t budget = Machine.CycleBudget;
             CpuState cpu = Cpu;
-            RunInstructions(cpu, Machine.CycleBudget);
+            int32_t pc;
+            for (;;) {
+            moved:
+                if (static_cast<uint32_t>(cpu.RegPC) - 0x8000u < 0x8000u) goto fetch;
+                pc = cpu.RegPC;
+                cpu.RegPC += 1;
+                if (Cpu_Dispatch<true>(cpu, Cpu_ReadCode(pc)) == CpuNextFastForwarded ||
+                    Machine.CycleCount > budget)
+                    goto done;
+            }
+        fetch:
+            pc = cpu.RegPC;
+            cpu.RegPC = pc + 1;
+            goto* Handlers[Cpu_ReadCode<true>(pc)];
+            QUORIX_ALL(QUORIX_HANDLER)
+        done:
             Cpu = cpu;
         }
         if (Machine.CycleCount > Machine.CycleBudget) {
@@ -456,6 +477,11 @@ void Machine_RunFrame() {
         if (!Shell.EmulationRunning) return;
     }
 }
+
+#undef QUORIX_HANDLER
+#undef QUORIX_LABEL
+#undef QUORIX_ALL
+#undef QUORIX_ROW
 
 void Machine_Run() {
     Machine_StartClock();
