@@ -3,7 +3,6 @@
 // Memory is reached through Bus_Read and Bus_Write, themselves inline.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -60,16 +59,25 @@ CPU_INLINE int32_t Cpu_ReadCodeWord(int32_t address) {
     return Cpu_ReadWordHighFirst(address);
 }
 
-// N and Z as each value sets them.
-inline constexpr std::array<uint8_t, 256> Cpu_NZFlags = [] {
-    std::array<uint8_t, 256> flags{};
-    for (int32_t v = 0; v < 256; ++v)
-        flags[v] = static_cast<uint8_t>((v & FlagN) | (v == 0 ? FlagZ : 0));
-    return flags;
-}();
-
+// N and Z as each value sets them, kept lazily (CpuState::NZ).
 CPU_INLINE void Cpu_SetNZ(CpuState& cpu, uint8_t value) {
-    cpu.RegP = static_cast<uint8_t>((cpu.RegP & ~(FlagN | FlagZ)) | Cpu_NZFlags[value]);
+    cpu.NZ = value;
+}
+CPU_INLINE bool Cpu_FlagZ(const CpuState& cpu) {
+    return (cpu.NZ & 0xFF) == 0;
+}
+CPU_INLINE bool Cpu_FlagN(const CpuState& cpu) {
+    return (cpu.NZ & 0x180) != 0;
+}
+CPU_INLINE uint8_t Cpu_PackedP(const CpuState& cpu) {
+    return static_cast<uint8_t>((cpu.RegP & ~(FlagN | FlagZ)) | (Cpu_FlagN(cpu) ? FlagN : 0) |
+                                (Cpu_FlagZ(cpu) ? FlagZ : 0));
+}
+CPU_INLINE void Cpu_PackNZ(CpuState& cpu) {
+    cpu.RegP = Cpu_PackedP(cpu);
+}
+CPU_INLINE void Cpu_UnpackNZ(CpuState& cpu) {
+    cpu.NZ = ((cpu.RegP & FlagZ) ? 0 : 1) | ((cpu.RegP & FlagN) ? 0x100 : 0);
 }
 
 // The stack lives in page $0100 and wraps within it.

@@ -65,7 +65,7 @@ CPU_INLINE void Cpu_RunOperation(CpuState& cpu, uint8_t operation) {
         case OpLSR: Cpu_OpLsr<Opcode>(cpu); break;
         case OpLSRA: Cpu_OpLsrA(cpu); break;
         case OpPHA: Cpu_Push(cpu, cpu.RegA); break;
-        case OpPHP: Cpu_Push(cpu, cpu.RegP); break;  // RegP as it is, B included
+        case OpPHP: Cpu_Push(cpu, Cpu_PackedP(cpu)); break;  // B included
         case OpPLA: Cpu_OpPla(cpu); break;
         case OpPLP: Cpu_OpPlp(cpu); break;
         case OpROL: Cpu_OpRol<Opcode>(cpu); break;
@@ -113,10 +113,12 @@ CPU_INLINE CpuNext Cpu_RunOpcode(CpuState& cpu) {
         if (cpu.RegPC == branchAt + 2) return CpuNextInOrder;
         if (cpu.RegPC <= branchAt && cpu.RegPC >= branchAt - IdleLoopMaxBytes &&
             Machine_NotIdleLoop[branchAt & (IdleLoopCacheSize - 1)] != branchAt + 1) {
-            // The fast-forward works on Cpu.
+            // The fast-forward works on Cpu, with N and Z in RegP.
+            Cpu_PackNZ(cpu);
             if (&cpu != &Cpu) Cpu = cpu;
             Machine_FastForwardIdleLoop(branchAt);
             if (&cpu != &Cpu) cpu = Cpu;
+            Cpu_UnpackNZ(cpu);
             return CpuNextFastForwarded;
         }
         return CpuNextMoved;
@@ -156,9 +158,11 @@ CPU_INLINE CpuNext Cpu_Dispatch(CpuState& cpu, uint8_t op) {
     return CpuNextInOrder;
 }
 
-template <bool InLoop = false>
-CPU_INLINE CpuNext Cpu_Dispatch(uint8_t op) {
-    return Cpu_Dispatch<InLoop>(Cpu, op);
+// The same on Cpu, between instructions (N and Z in RegP before and after).
+CPU_INLINE void Cpu_Dispatch(uint8_t op) {
+    Cpu_UnpackNZ(Cpu);
+    Cpu_Dispatch(Cpu, op);
+    Cpu_PackNZ(Cpu);
 }
 
 #undef QUORIX_CPU_CASES64

@@ -436,7 +436,9 @@ void Machine_RunFrame() {
         // the scanline ends or the fast-forward has run.
         if (Cpu_TraceHook) {
             Cpu_TraceHook();
+            Cpu_UnpackNZ(Cpu);
             RunInstruction(Cpu);
+            Cpu_PackNZ(Cpu);
         } else {
             // Only scanline events change the budget (the fast-forward's too,
             // after which the run ends). The registers are a local copy across
@@ -449,6 +451,7 @@ void Machine_RunFrame() {
             // it is it looked at again.
             const int32_t budget = Machine.CycleBudget;
             CpuState cpu = Cpu;
+            Cpu_UnpackNZ(cpu);
             int32_t pc;
             for (;;) {
             moved:
@@ -465,6 +468,7 @@ void Machine_RunFrame() {
             goto* Handlers[Cpu_ReadCode<true>(pc)];
             QUORIX_ALL(QUORIX_HANDLER)
         done:
+            Cpu_PackNZ(cpu);
             Cpu = cpu;
         }
         if (Machine.CycleCount > Machine.CycleBudget) {

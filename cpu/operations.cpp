@@ -7,7 +7,9 @@
 #include "cpu/m6502.h"
 
 void Cpu_Execute(uint8_t operation) {
+    Cpu_UnpackNZ(Cpu);
     Cpu_RunOperation(Cpu, operation);
+    Cpu_PackNZ(Cpu);
 }
 
 // Power-on state: I clear and S at $FF, unlike the stock part.

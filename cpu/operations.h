@@ -56,9 +56,8 @@ CPU_INLINE void Cpu_OpEor(CpuState& cpu) {
 template <int Opcode>
 CPU_INLINE void Cpu_OpBit(CpuState& cpu) {
     uint8_t m = Cpu_ReadOperand<Opcode>(cpu);
-    uint8_t p = static_cast<uint8_t>(cpu.RegP & ~(FlagZ | FlagN | FlagV));
-    if ((cpu.RegA & m) == 0) p |= FlagZ;
-    cpu.RegP = static_cast<uint8_t>(p | (m & (FlagN | FlagV)));
+    cpu.RegP = static_cast<uint8_t>((cpu.RegP & ~FlagV) | (m & FlagV));
+    cpu.NZ = ((cpu.RegA & m) != 0 ? 1 : 0) | ((m & FlagN) << 1);
 }
 template <int Opcode>
 CPU_INLINE void Cpu_OpJmp(CpuState& cpu) {
@@ -256,19 +255,19 @@ CPU_INLINE void Cpu_OpBcs(CpuState& cpu) {
 }
 template <int Opcode>
 CPU_INLINE void Cpu_OpBeq(CpuState& cpu) {
-    Cpu_Branch<Opcode>(cpu, (cpu.RegP & FlagZ) != 0, 1);
+    Cpu_Branch<Opcode>(cpu, Cpu_FlagZ(cpu), 1);
 }
 template <int Opcode>
 CPU_INLINE void Cpu_OpBmi(CpuState& cpu) {
-    Cpu_Branch<Opcode>(cpu, (cpu.RegP & FlagN) != 0, 1);
+    Cpu_Branch<Opcode>(cpu, Cpu_FlagN(cpu), 1);
 }
 template <int Opcode>
 CPU_INLINE void Cpu_OpBne(CpuState& cpu) {
-    Cpu_Branch<Opcode>(cpu, (cpu.RegP & FlagZ) == 0, 0);
+    Cpu_Branch<Opcode>(cpu, !Cpu_FlagZ(cpu), 0);
 }
 template <int Opcode>
 CPU_INLINE void Cpu_OpBpl(CpuState& cpu) {
-    Cpu_Branch<Opcode>(cpu, (cpu.RegP & FlagN) == 0, 0);
+    Cpu_Branch<Opcode>(cpu, !Cpu_FlagN(cpu), 0);
 }
 template <int Opcode>
 CPU_INLINE void Cpu_OpBvc(CpuState& cpu) {
@@ -311,6 +310,7 @@ CPU_INLINE void Cpu_OpPly(CpuState& cpu) {
 // Bit 5 always reads back as 1; B is whatever was pulled.
 CPU_INLINE void Cpu_OpPlp(CpuState& cpu) {
     cpu.RegP = static_cast<uint8_t>(Cpu_Pull(cpu) | FlagOne);
+    Cpu_UnpackNZ(cpu);
 }
 
 template <int Opcode>
@@ -328,6 +328,7 @@ CPU_INLINE void Cpu_OpRts(CpuState& cpu) {
 }
 CPU_INLINE void Cpu_OpRti(CpuState& cpu) {
     cpu.RegP = static_cast<uint8_t>(Cpu_Pull(cpu) | FlagOne);
+    Cpu_UnpackNZ(cpu);
     int32_t low = Cpu_Pull(cpu);
     int32_t high = Cpu_Pull(cpu);
     cpu.RegPC = high * 256 + low;
@@ -337,7 +338,7 @@ CPU_INLINE void Cpu_OpRti(CpuState& cpu) {
 CPU_INLINE void Cpu_OpBrk(CpuState& cpu) {
     cpu.RegPC += 1;
     Cpu_PushPC(cpu);
-    Cpu_Push(cpu, cpu.RegP);
+    Cpu_Push(cpu, Cpu_PackedP(cpu));
     cpu.RegP |= FlagB | FlagI;
     cpu.RegPC = Cpu_ReadWordHighFirst(0xFFFE);
 }
