@@ -100,11 +100,9 @@ CPU_INLINE void Cpu_PushPC(CpuState& cpu) {
 // One extra cycle when an indexed read crosses a page. Only the read-only
 // forms qualify; they are the rows whose base count is `readCycles`, so the
 // stores (5, 6) and the read-modify-write forms (7) never pay it.
-CPU_INLINE void Cpu_ChargePageCross(uint8_t baseCycles, int32_t base, int32_t index,
+CPU_INLINE void Cpu_ChargePageCross(CpuState& cpu, uint8_t baseCycles, int32_t base, int32_t index,
                                     uint8_t readCycles) {
-    if (baseCycles == readCycles && ((base ^ (base + index)) & 0xFF00) != 0) {
-        Machine.CycleCount += 1;
-    }
+    if (baseCycles == readCycles && ((base ^ (base + index)) & 0xFF00) != 0) cpu.Cycles += 1;
 }
 
 // The addressing step for `mode`, which returns the effective address;
@@ -130,14 +128,14 @@ CPU_INLINE int32_t Cpu_ResolveMode(CpuState& cpu, uint8_t mode, uint8_t baseCycl
                 base = high * 256 + low;
             }
             cpu.RegPC = pc + 2;
-            Cpu_ChargePageCross(baseCycles, base, cpu.RegX, 4);
+            Cpu_ChargePageCross(cpu, baseCycles, base, cpu.RegX, 4);
             address = base + cpu.RegX;
             break;
         }
         case ModeAbsY: {
             int32_t base = Cpu_ReadCodeWord<InWindow>(pc);
             cpu.RegPC = pc + 2;
-            Cpu_ChargePageCross(baseCycles, base, cpu.RegY, 4);
+            Cpu_ChargePageCross(cpu, baseCycles, base, cpu.RegY, 4);
             address = base + cpu.RegY;
             break;
         }
@@ -170,7 +168,7 @@ CPU_INLINE int32_t Cpu_ResolveMode(CpuState& cpu, uint8_t mode, uint8_t baseCycl
             int32_t p = Cpu_ReadCode<InWindow>(pc);
             cpu.RegPC = pc + 1;
             int32_t base = Cpu_ReadWordHighFirst(p);
-            Cpu_ChargePageCross(baseCycles, base, cpu.RegY, 5);
+            Cpu_ChargePageCross(cpu, baseCycles, base, cpu.RegY, 5);
             address = base + cpu.RegY;
             break;
         }

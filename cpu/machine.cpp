@@ -41,6 +41,7 @@ void FrameEnd() {
 
 bool Machine_IdleFastForward = true;
 int32_t Machine_NotIdleLoop[IdleLoopCacheSize];
+int32_t Machine_IdleBranchAt;
 
 namespace {
 
@@ -387,9 +388,9 @@ void Machine_StartClock() {
 
 namespace {
 
-// Fetch and dispatch on `cpu`, which charges OpCycles. Cpu.Opcode is left as
-// it is: each case of the dispatch has its opcode as a constant, and only the
-// table-driven Cpu_Execute reads the field.
+// Fetch and dispatch on `cpu`, which charges OpCycles to cpu.Cycles.
+// Cpu.Opcode is left as it is: each case of the dispatch has its opcode as a
+// constant, and only the table-driven Cpu_Execute reads the field.
 CPU_INLINE CpuNext RunInstruction(CpuState& cpu) {
     uint32_t pc = static_cast<uint32_t>(cpu.RegPC);
     cpu.RegPC += 1;
@@ -418,12 +419,13 @@ CPU_INLINE CpuNext RunInstruction(CpuState& cpu) {
     QUORIX_ROW(C, X) QUORIX_ROW(D, X) QUORIX_ROW(E, X) QUORIX_ROW(F, X)
 // clang-format on
 #define QUORIX_LABEL(n) &&op_##n,
-#define QUORIX_HANDLER(n)                                                           \
-    op_##n : {                                                                      \
-        CpuNext next = Cpu_RunOpcode<n + Cpu_InWindow, true>(cpu);                  \
-        if (Machine.CycleCount > budget || next == CpuNextFastForwarded) goto done; \
-        if (next == CpuNextInOrder) goto fetch;                                     \
-        goto moved;                                                                 \
+#define QUORIX_HANDLER(n)                                          \
+    op_##n : {                                                     \
+        CpuNext next = Cpu_RunOpcode<n + Cpu_InWindow, true>(cpu); \
+        if (next == CpuNextIdleLoop) goto idle;                    \
+        if (cpu.Cycles > 0) goto done;                             \
+        if (next == CpuNextInOrder) goto fetch;                    \
+        goto moved;                                                \
     }
 
 void Machine_RunFrame() {
@@ -437,39 +439,49 @@ void Machine_RunFrame() {
         if (Cpu_TraceHook) {
             Cpu_TraceHook();
             Cpu_UnpackNZ(Cpu);
-            RunInstruction(Cpu);
+            CpuNext next = RunInstruction(Cpu);
             Cpu_PackNZ(Cpu);
+            Machine.CycleCount += Cpu.Cycles;
+            Cpu.Cycles = 0;
+            if (next == CpuNextIdleLoop) Machine_FastForwardIdleLoop(Machine_IdleBranchAt);
         } else {
             // Only scanline events change the budget (the fast-forward's too,
-            // after which the run ends). The registers are a local copy across
-            // the run, so that they stay in the host's registers: the ports
-            // never look at them, and the fast-forward is handed them in Cpu.
+            // after which the run ends). The registers and the cycles counted
+            // from the budget are a local copy across the run, so that they
+            // stay in the host's registers: the ports never look at them, and
+            // the fast-forward is handed them in Cpu and Machine.
             // Once the program counter is found in the program windows the
             // instructions that follow in order need no test: each moves it
             // at most three bytes, and one that runs past $FFFF finds a zero
             // there, BRK, which moves it. Only after an instruction that moved
             // it is it looked at again.
-            const int32_t budget = Machine.CycleBudget;
             CpuState cpu = Cpu;
             Cpu_UnpackNZ(cpu);
+            cpu.Cycles = Machine.CycleCount - Machine.CycleBudget;
             int32_t pc;
+            bool idle = false;
             for (;;) {
             moved:
                 if (static_cast<uint32_t>(cpu.RegPC) - 0x8000u < 0x8000u) goto fetch;
                 pc = cpu.RegPC;
                 cpu.RegPC += 1;
-                if (Cpu_Dispatch<true>(cpu, Cpu_ReadCode(pc)) == CpuNextFastForwarded ||
-                    Machine.CycleCount > budget)
-                    goto done;
+                CpuNext next = Cpu_Dispatch<true>(cpu, Cpu_ReadCode(pc));
+                if (next == CpuNextIdleLoop) goto idle;
+                if (cpu.Cycles > 0) goto done;
             }
         fetch:
             pc = cpu.RegPC;
             cpu.RegPC = pc + 1;
             goto* Handlers[Cpu_ReadCode<true>(pc)];
             QUORIX_ALL(QUORIX_HANDLER)
+        idle:
+            idle = true;
         done:
             Cpu_PackNZ(cpu);
+            Machine.CycleCount = Machine.CycleBudget + cpu.Cycles;
+            cpu.Cycles = 0;
             Cpu = cpu;
+            if (idle) Machine_FastForwardIdleLoop(Machine_IdleBranchAt);
         }
         if (Machine.CycleCount > Machine.CycleBudget) {
             int32_t line = Machine.CurrentScanline;

@@ -10,6 +10,8 @@ void Cpu_Execute(uint8_t operation) {
     Cpu_UnpackNZ(Cpu);
     Cpu_RunOperation(Cpu, operation);
     Cpu_PackNZ(Cpu);
+    Machine.CycleCount += Cpu.Cycles;
+    Cpu.Cycles = 0;
 }
 
 // Power-on state: I clear and S at $FF, unlike the stock part.

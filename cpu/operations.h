@@ -1,7 +1,8 @@
 // The 67 operations, one inline procedure each, shared by the machine loop's
 // dispatch and by Cpu_Execute, on the processor state they are given (Cpu, or
 // the machine loop's copy of it). Each runs after the fetch: Cpu.Opcode holds the
-// opcode, RegPC points past it and its base cycles are already charged.
+// opcode, RegPC points past it and its base cycles are already charged; the
+// extra cycles go to the state's Cycles.
 #pragma once
 
 #include <cstdint>
@@ -86,7 +87,7 @@ CPU_INLINE void Cpu_AddWithCarry(CpuState& cpu, uint8_t m, bool subtract) {
             p |= FlagC;
         }
     } else {
-        Machine.CycleCount += 1;
+        cpu.Cycles += 1;
     }
     cpu.RegP = p;
     cpu.RegA = static_cast<uint8_t>(r);
@@ -243,7 +244,7 @@ CPU_INLINE void Cpu_Branch(CpuState& cpu, bool taken, int32_t takenExtra) {
     }
     int32_t offset = Cpu_ResolveAddress<Opcode>(cpu);
     cpu.RegPC += offset;
-    Machine.CycleCount += takenExtra;
+    cpu.Cycles += takenExtra;
 }
 template <int Opcode>
 CPU_INLINE void Cpu_OpBcc(CpuState& cpu) {
