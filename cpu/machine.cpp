@@ -474,9 +474,23 @@ void Machine_RunFrame() {
             cpu.RegPC = pc + 1;
             goto* Handlers[Cpu_ReadCode<true>(pc)];
             QUORIX_ALL(QUORIX_HANDLER)
+        done:
+            // Before the vertical blank the scanline events never look at the
+            // processor (no NMI, no frame end): without an event hook they run
+            // here and the run goes on, its registers still in place.
+            if (Machine.CurrentScanline < NmiScanline && !Machine_EventHook) {
+                Machine_ScanlineEvents(Machine.CurrentScanline);
+                cpu.Cycles -= ScanlineCycles;  // counted from the next budget
+                Machine.CycleBudget = ScanlineCycles;
+                if (Shell.EmulationRunning && !Cpu_TraceHook) {
+                    if (cpu.Cycles > 0) goto done;
+                    goto moved;
+                }
+            }
+            goto out;
         idle:
             idle = true;
-        done:
+        out:
             Cpu_PackNZ(cpu);
             Machine.CycleCount = Machine.CycleBudget + cpu.Cycles;
             cpu.Cycles = 0;
