@@ -3,6 +3,7 @@
 // Memory is reached through Bus_Read and Bus_Write, themselves inline.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -69,15 +70,27 @@ CPU_INLINE bool Cpu_FlagZ(const CpuState& cpu) {
 CPU_INLINE bool Cpu_FlagN(const CpuState& cpu) {
     return (cpu.NZ & 0x180) != 0;
 }
+// RegP's N and Z bits for each NZ (0..$1FF), and the NZ that stands for each RegP.
+inline constexpr std::array<uint8_t, 512> Cpu_NZBits = [] {
+    std::array<uint8_t, 512> bits{};
+    for (int32_t v = 0; v < 512; ++v)
+        bits[v] = static_cast<uint8_t>(((v & 0x180) ? FlagN : 0) | ((v & 0xFF) == 0 ? FlagZ : 0));
+    return bits;
+}();
+inline constexpr std::array<uint16_t, 256> Cpu_NZOfP = [] {
+    std::array<uint16_t, 256> nz{};
+    for (int32_t p = 0; p < 256; ++p)
+        nz[p] = static_cast<uint16_t>(((p & FlagZ) ? 0 : 1) | ((p & FlagN) ? 0x100 : 0));
+    return nz;
+}();
 CPU_INLINE uint8_t Cpu_PackedP(const CpuState& cpu) {
-    return static_cast<uint8_t>((cpu.RegP & ~(FlagN | FlagZ)) | (Cpu_FlagN(cpu) ? FlagN : 0) |
-                                (Cpu_FlagZ(cpu) ? FlagZ : 0));
+    return static_cast<uint8_t>((cpu.RegP & ~(FlagN | FlagZ)) | Cpu_NZBits[cpu.NZ & 0x1FF]);
 }
 CPU_INLINE void Cpu_PackNZ(CpuState& cpu) {
     cpu.RegP = Cpu_PackedP(cpu);
 }
 CPU_INLINE void Cpu_UnpackNZ(CpuState& cpu) {
-    cpu.NZ = ((cpu.RegP & FlagZ) ? 0 : 1) | ((cpu.RegP & FlagN) ? 0x100 : 0);
+    cpu.NZ = Cpu_NZOfP[cpu.RegP];
 }
 
 // The stack lives in page $0100 and wraps within it.
