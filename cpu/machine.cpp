@@ -213,12 +213,25 @@ int32_t CounterIterations(uint8_t v, int32_t step) {
 }
 
 // One instruction of a loop being fast-forwarded, as the machine loop runs it.
+// In the program windows its bytes are plain loads, as in the loop's run.
 __attribute__((noinline)) void StepLoopInstruction() {
-    uint8_t op = Bus_Read(Cpu.RegPC);
+    uint32_t pc = static_cast<uint32_t>(Cpu.RegPC);
     Cpu.RegPC += 1;
-    Cpu.Opcode = op;
-    Machine.CycleCount += Ops.OpCycles[op];
-    Cpu_Dispatch(op);
+    Cpu_UnpackNZ(Cpu);
+    if (pc - 0x8000u < 0x8000u) {
+        uint8_t op = Cpu_ReadCode<true>(static_cast<int32_t>(pc));
+        Cpu.Opcode = op;
+        Machine.CycleCount += Ops.OpCycles[op];
+        Cpu_Dispatch<false, Cpu_InWindow>(Cpu, op);
+    } else {
+        uint8_t op = Bus_Read(static_cast<int32_t>(pc));
+        Cpu.Opcode = op;
+        Machine.CycleCount += Ops.OpCycles[op];
+        Cpu_Dispatch(Cpu, op);
+    }
+    Cpu_PackNZ(Cpu);
+    Machine.CycleCount += Cpu.Cycles;
+    Cpu.Cycles = 0;
 }
 
 }  // namespace
