@@ -165,8 +165,7 @@ CPU_INLINE int32_t Cpu_ResolveMode(CpuState& cpu, uint8_t mode, uint8_t baseCycl
         }
         case ModeInd:
             // A pointer at $xxFF takes its high byte from the next page.
-            cpu.IndirectPointer = Cpu_ReadCodeWord<InWindow>(pc);
-            address = Cpu_ReadWordHighFirst(cpu.IndirectPointer);
+            address = Cpu_ReadWordHighFirst(Cpu_ReadCodeWord<InWindow>(pc));
             cpu.RegPC = pc + 2;
             break;
         case ModeZpXInd: {

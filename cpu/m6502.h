@@ -22,8 +22,6 @@ struct CpuState {
     uint8_t RegP;
     int32_t RegPC;  // never reduced modulo $10000
     uint8_t Opcode;
-    int32_t OperandByte;
-    int32_t IndirectPointer;
     // N and Z while instructions run, kept as the last result rather than
     // folded into RegP at each: Z when the low byte is 0, N when bit 7 or 8
     // is set (bit 8 for N with Z). Cpu_UnpackNZ takes them from RegP,
