@@ -213,22 +213,18 @@ int32_t CounterIterations(uint8_t v, int32_t step) {
 }
 
 // One instruction of a loop being fast-forwarded, as the machine loop runs it.
-// In the program windows its bytes are plain loads, as in the loop's run.
+// In the program windows its bytes are plain loads, as in the loop's run;
+// Cpu.Opcode is left as it is (only Cpu_Execute reads it).
 __attribute__((noinline)) void StepLoopInstruction() {
     uint32_t pc = static_cast<uint32_t>(Cpu.RegPC);
     Cpu.RegPC += 1;
     Cpu_UnpackNZ(Cpu);
-    if (pc - 0x8000u < 0x8000u) {
-        uint8_t op = Cpu_ReadCode<true>(static_cast<int32_t>(pc));
-        Cpu.Opcode = op;
-        Machine.CycleCount += Ops.OpCycles[op];
-        Cpu_Dispatch<false, Cpu_InWindow>(Cpu, op);
-    } else {
-        uint8_t op = Bus_Read(static_cast<int32_t>(pc));
-        Cpu.Opcode = op;
-        Machine.CycleCount += Ops.OpCycles[op];
-        Cpu_Dispatch(Cpu, op);
-    }
+    // The loop's instances of the dispatch charge the base count themselves;
+    // what they say of the next fetch is of no use here.
+    if (pc - 0x8000u < 0x8000u)
+        Cpu_Dispatch<true, Cpu_InWindow>(Cpu, Cpu_ReadCode<true>(static_cast<int32_t>(pc)));
+    else
+        Cpu_Dispatch<true>(Cpu, Bus_Read(static_cast<int32_t>(pc)));
     Cpu_PackNZ(Cpu);
     Machine.CycleCount += Cpu.Cycles;
     Cpu.Cycles = 0;
