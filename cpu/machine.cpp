@@ -212,6 +212,13 @@ int32_t CounterIterations(uint8_t v, int32_t step) {
     return (v & 0x80) ? 0xFF - v : 0x7F - v;
 }
 
+// A loop's memory operand, read in place where it is console RAM, as the
+// operands compared at every scanline nearly always are.
+CPU_INLINE uint8_t ReadLoopOperand(int32_t address) {
+    if (static_cast<uint32_t>(address) < 0x2000u) return Bus.WorkRam[address & 0x7FF];
+    return Bus_Read(address);
+}
+
 // One instruction of a loop being fast-forwarded, as the machine loop runs it.
 // In the program windows its bytes are plain loads, as in the loop's run;
 // Cpu.Opcode is left as it is (only Cpu_Execute reads it).
@@ -288,7 +295,7 @@ void Machine_FastForwardIdleLoop(int32_t branchAt) {
         }
         tries = 0;
         uint8_t operands[IdleLoopMaxInstructions];
-        for (int k = 0; k < loop.OperandCount; ++k) operands[k] = Bus_Read(loop.Operand[k]);
+        for (int k = 0; k < loop.OperandCount; ++k) operands[k] = ReadLoopOperand(loop.Operand[k]);
 
         // The counter after `done` more iterations, from its value in `state`.
         const CpuState atStart = Cpu;
@@ -325,7 +332,7 @@ void Machine_FastForwardIdleLoop(int32_t branchAt) {
                 !loop.ReadsPicturePorts ||
                 (Ppu.PpuStatus == status && Ppu.PpuLatch == latch && Ppu.FirstWrite == firstWrite);
             for (int k = 0; k < loop.OperandCount; ++k)
-                same = same && Bus_Read(loop.Operand[k]) == operands[k];
+                same = same && ReadLoopOperand(loop.Operand[k]) == operands[k];
             if (!same) {
                 // What it reads changed: the rest of the iteration runs, then
                 // the next is looked at afresh.
@@ -356,7 +363,7 @@ void Machine_FastForwardIdleLoop(int32_t branchAt) {
                        steady.RegP == Cpu.RegP && Ppu.PpuStatus == status &&
                        Ppu.PpuLatch == latch && Ppu.FirstWrite == firstWrite;
                 for (int k = 0; k < loop.OperandCount; ++k)
-                    same = same && Bus_Read(loop.Operand[k]) == operands[k];
+                    same = same && ReadLoopOperand(loop.Operand[k]) == operands[k];
                 if (!same) break;
                 continue;
             }
