@@ -99,8 +99,8 @@ extern int32_t Machine_NotIdleLoop[IdleLoopCacheSize];
 // The branch the machine loop's dispatch last found jumping back to what may
 // be an idle loop.
 extern int32_t Machine_IdleBranchAt;
-// Called by the machine loop's dispatch right after the branch at branchAt
-// jumped back to RegPC.
+// Called by the machine loop (its dispatch names the branch) right after the
+// branch at branchAt jumped back to RegPC.
 void Machine_FastForwardIdleLoop(int32_t branchAt);
 
 void Cpu_BuildOpcodeTable();
