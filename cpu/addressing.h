@@ -34,11 +34,19 @@ CPU_INLINE int32_t Cpu_ReadWordHighFirst(int32_t address) {
 // program windows tested first, where nearly all code runs. Reading there has
 // no effect, so an operand's two bytes are one load; elsewhere they are read
 // as Bus_Read and Cpu_ReadWordHighFirst read them. InWindow: the caller has
-// found the bytes in the program windows.
+// found the bytes in the program windows or in the zeros just past them.
+// The byte at `address` in the program windows ($8000 up to the zeros past
+// $FFFF), indexed by the address itself: the loop's program counter indexes
+// it without an offset.
+CPU_INLINE const uint8_t* Cpu_ProgramBytes() {
+    return reinterpret_cast<const uint8_t*>(reinterpret_cast<uintptr_t>(&Bus.PrgWindow[0][0]) -
+                                            0x8000u);
+}
 template <bool InWindow = false>
 CPU_INLINE uint8_t Cpu_ReadCode(int32_t address) {
     uint32_t a = static_cast<uint32_t>(address);
-    if (InWindow || a - 0x8000u < 0x8000u) return (&Bus.PrgWindow[0][0])[a - 0x8000u];
+    if (InWindow) return Cpu_ProgramBytes()[a];
+    if (a - 0x8000u < 0x8000u) return (&Bus.PrgWindow[0][0])[a - 0x8000u];
     return Bus_Read(address);
 }
 template <bool InWindow = false>
@@ -46,22 +54,43 @@ CPU_INLINE int32_t Cpu_ReadCodeWord(int32_t address) {
     uint32_t a = static_cast<uint32_t>(address);
     if (InWindow || a - 0x8000u < 0x7FFFu) {
         uint16_t word;
-        std::memcpy(&word, &Bus.PrgWindow[0][0] + (a - 0x8000u), 2);
+        std::memcpy(&word, Cpu_ProgramBytes() + a, 2);
         return word;
     }
     return Cpu_ReadWordHighFirst(address);
 }
 
-// N and Z as each value sets them.
-inline constexpr std::array<uint8_t, 256> Cpu_NZFlags = [] {
-    std::array<uint8_t, 256> flags{};
-    for (int32_t v = 0; v < 256; ++v)
-        flags[v] = static_cast<uint8_t>((v & FlagN) | (v == 0 ? FlagZ : 0));
-    return flags;
-}();
-
+// N and Z as each value sets them, kept lazily (CpuState::NZ).
 CPU_INLINE void Cpu_SetNZ(CpuState& cpu, uint8_t value) {
-    cpu.RegP = static_cast<uint8_t>((cpu.RegP & ~(FlagN | FlagZ)) | Cpu_NZFlags[value]);
+    cpu.NZ = value;
+}
+CPU_INLINE bool Cpu_FlagZ(const CpuState& cpu) {
+    return (cpu.NZ & 0xFF) == 0;
+}
+CPU_INLINE bool Cpu_FlagN(const CpuState& cpu) {
+    return (cpu.NZ & 0x180) != 0;
+}
+// RegP's N and Z bits for each NZ (0..$1FF), and the NZ that stands for each RegP.
+inline constexpr std::array<uint8_t, 512> Cpu_NZBits = [] {
+    std::array<uint8_t, 512> bits{};
+    for (int32_t v = 0; v < 512; ++v)
+        bits[v] = static_cast<uint8_t>(((v & 0x180) ? FlagN : 0) | ((v & 0xFF) == 0 ? FlagZ : 0));
+    return bits;
+}();
+inline constexpr std::array<uint16_t, 256> Cpu_NZOfP = [] {
+    std::array<uint16_t, 256> nz{};
+    for (int32_t p = 0; p < 256; ++p)
+        nz[p] = static_cast<uint16_t>(((p & FlagZ) ? 0 : 1) | ((p & FlagN) ? 0x100 : 0));
+    return nz;
+}();
+CPU_INLINE uint8_t Cpu_PackedP(const CpuState& cpu) {
+    return static_cast<uint8_t>((cpu.RegP & ~(FlagN | FlagZ)) | Cpu_NZBits[cpu.NZ & 0x1FF]);
+}
+CPU_INLINE void Cpu_PackNZ(CpuState& cpu) {
+    cpu.RegP = Cpu_PackedP(cpu);
+}
+CPU_INLINE void Cpu_UnpackNZ(CpuState& cpu) {
+    cpu.NZ = Cpu_NZOfP[cpu.RegP];
 }
 
 // The stack lives in page $0100 and wraps within it.
@@ -84,11 +113,9 @@ CPU_INLINE void Cpu_PushPC(CpuState& cpu) {
 // One extra cycle when an indexed read crosses a page. Only the read-only
 // forms qualify; they are the rows whose base count is `readCycles`, so the
 // stores (5, 6) and the read-modify-write forms (7) never pay it.
-CPU_INLINE void Cpu_ChargePageCross(uint8_t baseCycles, int32_t base, int32_t index,
+CPU_INLINE void Cpu_ChargePageCross(CpuState& cpu, uint8_t baseCycles, int32_t base, int32_t index,
                                     uint8_t readCycles) {
-    if (baseCycles == readCycles && ((base ^ (base + index)) & 0xFF00) != 0) {
-        Machine.CycleCount += 1;
-    }
+    if (baseCycles == readCycles && ((base ^ (base + index)) & 0xFF00) != 0) cpu.Cycles += 1;
 }
 
 // The addressing step for `mode`, which returns the effective address;
@@ -114,14 +141,14 @@ CPU_INLINE int32_t Cpu_ResolveMode(CpuState& cpu, uint8_t mode, uint8_t baseCycl
                 base = high * 256 + low;
             }
             cpu.RegPC = pc + 2;
-            Cpu_ChargePageCross(baseCycles, base, cpu.RegX, 4);
+            Cpu_ChargePageCross(cpu, baseCycles, base, cpu.RegX, 4);
             address = base + cpu.RegX;
             break;
         }
         case ModeAbsY: {
             int32_t base = Cpu_ReadCodeWord<InWindow>(pc);
             cpu.RegPC = pc + 2;
-            Cpu_ChargePageCross(baseCycles, base, cpu.RegY, 4);
+            Cpu_ChargePageCross(cpu, baseCycles, base, cpu.RegY, 4);
             address = base + cpu.RegY;
             break;
         }
@@ -138,8 +165,7 @@ CPU_INLINE int32_t Cpu_ResolveMode(CpuState& cpu, uint8_t mode, uint8_t baseCycl
         }
         case ModeInd:
             // A pointer at $xxFF takes its high byte from the next page.
-            cpu.IndirectPointer = Cpu_ReadCodeWord<InWindow>(pc);
-            address = Cpu_ReadWordHighFirst(cpu.IndirectPointer);
+            address = Cpu_ReadWordHighFirst(Cpu_ReadCodeWord<InWindow>(pc));
             cpu.RegPC = pc + 2;
             break;
         case ModeZpXInd: {
@@ -154,7 +180,7 @@ CPU_INLINE int32_t Cpu_ResolveMode(CpuState& cpu, uint8_t mode, uint8_t baseCycl
             int32_t p = Cpu_ReadCode<InWindow>(pc);
             cpu.RegPC = pc + 1;
             int32_t base = Cpu_ReadWordHighFirst(p);
-            Cpu_ChargePageCross(baseCycles, base, cpu.RegY, 5);
+            Cpu_ChargePageCross(cpu, baseCycles, base, cpu.RegY, 5);
             address = base + cpu.RegY;
             break;
         }

@@ -65,7 +65,7 @@ CPU_INLINE void Cpu_RunOperation(CpuState& cpu, uint8_t operation) {
         case OpLSR: Cpu_OpLsr<Opcode>(cpu); break;
         case OpLSRA: Cpu_OpLsrA(cpu); break;
         case OpPHA: Cpu_Push(cpu, cpu.RegA); break;
-        case OpPHP: Cpu_Push(cpu, cpu.RegP); break;  // RegP as it is, B included
+        case OpPHP: Cpu_Push(cpu, Cpu_PackedP(cpu)); break;  // B included
         case OpPLA: Cpu_OpPla(cpu); break;
         case OpPLP: Cpu_OpPlp(cpu); break;
         case OpROL: Cpu_OpRol<Opcode>(cpu); break;
@@ -91,31 +91,38 @@ CPU_INLINE void Cpu_RunOperation(CpuState& cpu, uint8_t operation) {
     }
 }
 
-// One opcode of the dispatch. In the machine loop (InLoop) a branch that has
-// just jumped back over a few bytes may be the end of an idle loop: the
-// fast-forward in cpu/machine.cpp looks at it, unless the loop has already
-// been found to be no idle loop. False when the fast-forward ran: it may have
-// run scanline events. The machine loop's fetch leaves the base count to be
-// charged here, where it is a constant (the grid that fills OpCycles).
+// What an instruction run by the machine loop leaves for the next fetch: the
+// next opcode right after this one's bytes, a program counter moved elsewhere,
+// or a branch that has just jumped back over a few bytes, which may close an
+// idle loop: the machine loop hands it to the fast-forward in cpu/machine.cpp.
+enum CpuNext : int { CpuNextInOrder, CpuNextMoved, CpuNextIdleLoop };
+
+// One opcode of the dispatch. In the machine loop (InLoop) it charges the
+// base count to the state's Cycles, where it is a constant (the grid that
+// fills OpCycles), and tells a branch back from a loop not yet found to be no
+// idle loop.
 template <int Opcode, bool InLoop>
-CPU_INLINE bool Cpu_RunOpcode(CpuState& cpu) {
+CPU_INLINE CpuNext Cpu_RunOpcode(CpuState& cpu) {
     constexpr uint8_t operation = opcode_grid::OperationGrid[Opcode & 0xFF];
-    if constexpr (InLoop) Machine.CycleCount += opcode_grid::CycleGrid[Opcode & 0xFF];
-    if constexpr (InLoop && opcode_grid::ModeGrid[Opcode & 0xFF] == ModeRel && operation != OpNOP) {
+    constexpr bool branch = opcode_grid::ModeGrid[Opcode & 0xFF] == ModeRel && operation != OpNOP;
+    if constexpr (InLoop) cpu.Cycles += opcode_grid::CycleGrid[Opcode & 0xFF];
+    if constexpr (InLoop && branch) {
         int32_t branchAt = cpu.RegPC - 1;
         Cpu_RunOperation<Opcode>(cpu, operation);
+        if (cpu.RegPC == branchAt + 2) return CpuNextInOrder;
         if (cpu.RegPC <= branchAt && cpu.RegPC >= branchAt - IdleLoopMaxBytes &&
             Machine_NotIdleLoop[branchAt & (IdleLoopCacheSize - 1)] != branchAt + 1) {
-            // The fast-forward works on Cpu.
-            if (&cpu != &Cpu) Cpu = cpu;
-            Machine_FastForwardIdleLoop(branchAt);
-            if (&cpu != &Cpu) cpu = Cpu;
-            return false;
+            Machine_IdleBranchAt = branchAt;
+            return CpuNextIdleLoop;
         }
+        return CpuNextMoved;
     } else {
         Cpu_RunOperation<Opcode>(cpu, operation);
     }
-    return true;
+    if constexpr (branch || operation == OpJMP || operation == OpJSR || operation == OpRTS ||
+                  operation == OpRTI || operation == OpBRK)
+        return CpuNextMoved;
+    return CpuNextInOrder;
 }
 
 #define QUORIX_CPU_CASE(n) \
@@ -130,25 +137,30 @@ CPU_INLINE bool Cpu_RunOpcode(CpuState& cpu) {
     QUORIX_CPU_CASES16(n + 16) QUORIX_CPU_CASES16(n + 32) QUORIX_CPU_CASES16(n + 48)
 
 // Runs the operation of an opcode already fetched into Cpu.Opcode on `cpu`
-// (Cpu itself, or the machine loop's copy of it). The
-// machine loop passes InLoop = true, which charges the opcode's base count
-// and lets idle loops be fast-forwarded; everywhere else the caller has
-// charged it and an instruction is exactly one instruction. False when the
-// fast-forward ran.
+// (Cpu itself, or the machine loop's copy of it). The machine loop passes
+// InLoop = true, which charges the opcode's base count and tells the branches
+// back that may close an idle loop; everywhere else the caller has charged it
+// and an instruction is exactly one instruction.
 template <bool InLoop = false, int Window = 0>
-CPU_INLINE bool Cpu_Dispatch(CpuState& cpu, uint8_t op) {
+CPU_INLINE CpuNext Cpu_Dispatch(CpuState& cpu, uint8_t op) {
     switch (op) {
         QUORIX_CPU_CASES64(0x00)
         QUORIX_CPU_CASES64(0x40)
         QUORIX_CPU_CASES64(0x80)
         QUORIX_CPU_CASES64(0xC0)
     }
-    return true;
+    return CpuNextInOrder;
 }
 
-template <bool InLoop = false>
-CPU_INLINE bool Cpu_Dispatch(uint8_t op) {
-    return Cpu_Dispatch<InLoop>(Cpu, op);
+// The same on Cpu, between instructions (N and Z in RegP before and after),
+// for one whose base count the caller has charged; its extra cycles are added
+// to Machine.CycleCount.
+CPU_INLINE void Cpu_Dispatch(uint8_t op) {
+    Cpu_UnpackNZ(Cpu);
+    Cpu_Dispatch(Cpu, op);
+    Cpu_PackNZ(Cpu);
+    Machine.CycleCount += Cpu.Cycles;
+    Cpu.Cycles = 0;
 }
 
 #undef QUORIX_CPU_CASES64

@@ -22,8 +22,15 @@ struct CpuState {
     uint8_t RegP;
     int32_t RegPC;  // never reduced modulo $10000
     uint8_t Opcode;
-    int32_t OperandByte;
-    int32_t IndirectPointer;
+    // N and Z while instructions run, kept as the last result rather than
+    // folded into RegP at each: Z when the low byte is 0, N when bit 7 or 8
+    // is set (bit 8 for N with Z). Cpu_UnpackNZ takes them from RegP,
+    // Cpu_PackNZ puts them back; between instructions RegP holds them.
+    int32_t NZ;
+    // Cycles the instructions run on this state charged that are not in
+    // Machine.CycleCount yet: 0 in Cpu between instructions; the machine
+    // loop's copy counts from the scanline's budget (above 0: spent).
+    int32_t Cycles;
 };
 extern CpuState Cpu;
 
@@ -89,8 +96,11 @@ extern bool Machine_IdleFastForward;
 // Branch addresses (plus one) of loops found to be no idle loop, by the branch
 // address's low bits: the dispatch does not ask again.
 extern int32_t Machine_NotIdleLoop[IdleLoopCacheSize];
-// Called by the machine loop's dispatch right after the branch at branchAt
-// jumped back to RegPC.
+// The branch the machine loop's dispatch last found jumping back to what may
+// be an idle loop.
+extern int32_t Machine_IdleBranchAt;
+// Called by the machine loop (its dispatch names the branch) right after the
+// branch at branchAt jumped back to RegPC.
 void Machine_FastForwardIdleLoop(int32_t branchAt);
 
 void Cpu_BuildOpcodeTable();

@@ -41,6 +41,7 @@ void FrameEnd() {
 
 bool Machine_IdleFastForward = true;
 int32_t Machine_NotIdleLoop[IdleLoopCacheSize];
+int32_t Machine_IdleBranchAt;
 
 namespace {
 
@@ -211,13 +212,29 @@ int32_t CounterIterations(uint8_t v, int32_t step) {
     return (v & 0x80) ? 0xFF - v : 0x7F - v;
 }
 
+// A loop's memory operand, read in place where it is console RAM, as the
+// operands compared at every scanline nearly always are.
+CPU_INLINE uint8_t ReadLoopOperand(int32_t address) {
+    if (static_cast<uint32_t>(address) < 0x2000u) return Bus.WorkRam[address & 0x7FF];
+    return Bus_Read(address);
+}
+
 // One instruction of a loop being fast-forwarded, as the machine loop runs it.
+// In the program windows its bytes are plain loads, as in the loop's run;
+// Cpu.Opcode is left as it is (only Cpu_Execute reads it).
 __attribute__((noinline)) void StepLoopInstruction() {
-    uint8_t op = Bus_Read(Cpu.RegPC);
+    uint32_t pc = static_cast<uint32_t>(Cpu.RegPC);
     Cpu.RegPC += 1;
-    Cpu.Opcode = op;
-    Machine.CycleCount += Ops.OpCycles[op];
-    Cpu_Dispatch(op);
+    Cpu_UnpackNZ(Cpu);
+    // The loop's instances of the dispatch charge the base count themselves;
+    // what they say of the next fetch is of no use here.
+    if (pc - 0x8000u < 0x8000u)
+        Cpu_Dispatch<true, Cpu_InWindow>(Cpu, Cpu_ReadCode<true>(static_cast<int32_t>(pc)));
+    else
+        Cpu_Dispatch<true>(Cpu, Bus_Read(static_cast<int32_t>(pc)));
+    Cpu_PackNZ(Cpu);
+    Machine.CycleCount += Cpu.Cycles;
+    Cpu.Cycles = 0;
 }
 
 }  // namespace
@@ -278,7 +295,7 @@ void Machine_FastForwardIdleLoop(int32_t branchAt) {
         }
         tries = 0;
         uint8_t operands[IdleLoopMaxInstructions];
-        for (int k = 0; k < loop.OperandCount; ++k) operands[k] = Bus_Read(loop.Operand[k]);
+        for (int k = 0; k < loop.OperandCount; ++k) operands[k] = ReadLoopOperand(loop.Operand[k]);
 
         // The counter after `done` more iterations, from its value in `state`.
         const CpuState atStart = Cpu;
@@ -315,7 +332,7 @@ void Machine_FastForwardIdleLoop(int32_t branchAt) {
                 !loop.ReadsPicturePorts ||
                 (Ppu.PpuStatus == status && Ppu.PpuLatch == latch && Ppu.FirstWrite == firstWrite);
             for (int k = 0; k < loop.OperandCount; ++k)
-                same = same && Bus_Read(loop.Operand[k]) == operands[k];
+                same = same && ReadLoopOperand(loop.Operand[k]) == operands[k];
             if (!same) {
                 // What it reads changed: the rest of the iteration runs, then
                 // the next is looked at afresh.
@@ -346,7 +363,7 @@ void Machine_FastForwardIdleLoop(int32_t branchAt) {
                        steady.RegP == Cpu.RegP && Ppu.PpuStatus == status &&
                        Ppu.PpuLatch == latch && Ppu.FirstWrite == firstWrite;
                 for (int k = 0; k < loop.OperandCount; ++k)
-                    same = same && Bus_Read(loop.Operand[k]) == operands[k];
+                    same = same && ReadLoopOperand(loop.Operand[k]) == operands[k];
                 if (!same) break;
                 continue;
             }
@@ -387,24 +404,49 @@ void Machine_StartClock() {
 
 namespace {
 
-// Fetch and dispatch on `cpu`, which charges OpCycles; false when the
-// fast-forward ran. Cpu.Opcode is left as it is: each case of the dispatch has
-// its opcode as a constant, and only the table-driven Cpu_Execute reads the
-// field.
-CPU_INLINE bool RunInstruction(CpuState& cpu) {
+// Fetch and dispatch on `cpu`, which charges OpCycles to cpu.Cycles.
+// Cpu.Opcode is left as it is: each case of the dispatch has its opcode as a
+// constant, and only the table-driven Cpu_Execute reads the field.
+CPU_INLINE CpuNext RunInstruction(CpuState& cpu) {
     uint32_t pc = static_cast<uint32_t>(cpu.RegPC);
     cpu.RegPC += 1;
-    // The opcode and the up to two bytes after it in the program windows:
-    // their reads need no test.
-    if (pc - 0x8000u < 0x7FFEu)
+    // From the program windows the opcode and the two bytes after it are
+    // plain loads (past $FFFF they read the zeros after the windows).
+    if (pc - 0x8000u < 0x8000u)
         return Cpu_Dispatch<true, Cpu_InWindow>(cpu, Cpu_ReadCode<true>(static_cast<int32_t>(pc)));
     return Cpu_Dispatch<true>(cpu, Cpu_ReadCode(static_cast<int32_t>(pc)));
 }
 
 }  // namespace
 
+// The handlers of the program-window run, one label each (op_0x00 to op_0xFF),
+// reached through a table of their addresses: each ends with a fetch of its
+// own, which saves the jump back to one shared fetch and the jump table's
+// relative offsets.
+// clang-format off
+#define QUORIX_ROW(h, X)                                                    \
+    X(0x##h##0) X(0x##h##1) X(0x##h##2) X(0x##h##3) X(0x##h##4) X(0x##h##5) \
+    X(0x##h##6) X(0x##h##7) X(0x##h##8) X(0x##h##9) X(0x##h##A) X(0x##h##B) \
+    X(0x##h##C) X(0x##h##D) X(0x##h##E) X(0x##h##F)
+#define QUORIX_ALL(X)                                                        \
+    QUORIX_ROW(0, X) QUORIX_ROW(1, X) QUORIX_ROW(2, X) QUORIX_ROW(3, X)      \
+    QUORIX_ROW(4, X) QUORIX_ROW(5, X) QUORIX_ROW(6, X) QUORIX_ROW(7, X)      \
+    QUORIX_ROW(8, X) QUORIX_ROW(9, X) QUORIX_ROW(A, X) QUORIX_ROW(B, X)      \
+    QUORIX_ROW(C, X) QUORIX_ROW(D, X) QUORIX_ROW(E, X) QUORIX_ROW(F, X)
+// clang-format on
+#define QUORIX_LABEL(n) &&op_##n,
+#define QUORIX_HANDLER(n)                                          \
+    op_##n : {                                                     \
+        CpuNext next = Cpu_RunOpcode<n + Cpu_InWindow, true>(cpu); \
+        if (next == CpuNextIdleLoop) goto idle;                    \
+        if (cpu.Cycles > 0) goto done;                             \
+        if (next == CpuNextInOrder) goto fetch;                    \
+        goto moved;                                                \
+    }
+
 void Machine_RunFrame() {
     if (!Shell.EmulationRunning) return;
+    static const void* const Handlers[256] = {QUORIX_ALL(QUORIX_LABEL)};
     for (;;) {
         // An instruction alone can neither set a trace hook nor clear
         // EmulationRunning: only a hook and scanline events can, the
@@ -412,18 +454,64 @@ void Machine_RunFrame() {
         // the scanline ends or the fast-forward has run.
         if (Cpu_TraceHook) {
             Cpu_TraceHook();
-            RunInstruction(Cpu);
+            Cpu_UnpackNZ(Cpu);
+            CpuNext next = RunInstruction(Cpu);
+            Cpu_PackNZ(Cpu);
+            Machine.CycleCount += Cpu.Cycles;
+            Cpu.Cycles = 0;
+            if (next == CpuNextIdleLoop) Machine_FastForwardIdleLoop(Machine_IdleBranchAt);
         } else {
             // Only scanline events change the budget (the fast-forward's too,
-            // after which RunInstruction is false). The registers are a local
-            // copy across the run, so that they stay in the host's registers:
-            // the ports never look at them, and the fast-forward is handed
-            // them in Cpu.
-            const int32_t budget = Machine.CycleBudget;
+            // after which the run ends). The registers and the cycles counted
+            // from the budget are a local copy across the run, so that they
+            // stay in the host's registers: the ports never look at them, and
+            // the fast-forward is handed them in Cpu and Machine.
+            // Once the program counter is found in the program windows the
+            // instructions that follow in order need no test: each moves it
+            // at most three bytes, and one that runs past $FFFF finds a zero
+            // there, BRK, which moves it. Only after an instruction that moved
+            // it is it looked at again.
             CpuState cpu = Cpu;
-            while (RunInstruction(cpu) && Machine.CycleCount <= budget) {
+            Cpu_UnpackNZ(cpu);
+            cpu.Cycles = Machine.CycleCount - Machine.CycleBudget;
+            int32_t pc;
+            bool idle = false;
+            for (;;) {
+            moved:
+                if (static_cast<uint32_t>(cpu.RegPC) - 0x8000u < 0x8000u) goto fetch;
+                pc = cpu.RegPC;
+                cpu.RegPC += 1;
+                CpuNext next = Cpu_Dispatch<true>(cpu, Cpu_ReadCode(pc));
+                if (next == CpuNextIdleLoop) goto idle;
+                if (cpu.Cycles > 0) goto done;
             }
+        fetch:
+            pc = cpu.RegPC;
+            cpu.RegPC = pc + 1;
+            goto* Handlers[Cpu_ReadCode<true>(pc)];
+            QUORIX_ALL(QUORIX_HANDLER)
+        done:
+            // Before the vertical blank the scanline events never look at the
+            // processor (no NMI, no frame end): without an event hook they run
+            // here and the run goes on, its registers still in place.
+            if (Machine.CurrentScanline < NmiScanline && !Machine_EventHook) {
+                Machine_ScanlineEvents(Machine.CurrentScanline);
+                cpu.Cycles -= ScanlineCycles;  // counted from the next budget
+                Machine.CycleBudget = ScanlineCycles;
+                if (Shell.EmulationRunning && !Cpu_TraceHook) {
+                    if (cpu.Cycles > 0) goto done;
+                    goto moved;
+                }
+            }
+            goto out;
+        idle:
+            idle = true;
+        out:
+            Cpu_PackNZ(cpu);
+            Machine.CycleCount = Machine.CycleBudget + cpu.Cycles;
+            cpu.Cycles = 0;
             Cpu = cpu;
+            if (idle) Machine_FastForwardIdleLoop(Machine_IdleBranchAt);
         }
         if (Machine.CycleCount > Machine.CycleBudget) {
             int32_t line = Machine.CurrentScanline;
@@ -435,6 +523,11 @@ void Machine_RunFrame() {
         if (!Shell.EmulationRunning) return;
     }
 }
+
+#undef QUORIX_HANDLER
+#undef QUORIX_LABEL
+#undef QUORIX_ALL
+#undef QUORIX_ROW
 
 void Machine_Run() {
     Machine_StartClock();

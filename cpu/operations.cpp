@@ -7,7 +7,11 @@
 #include "cpu/m6502.h"
 
 void Cpu_Execute(uint8_t operation) {
+    Cpu_UnpackNZ(Cpu);
     Cpu_RunOperation(Cpu, operation);
+    Cpu_PackNZ(Cpu);
+    Machine.CycleCount += Cpu.Cycles;
+    Cpu.Cycles = 0;
 }
 
 // Power-on state: I clear and S at $FF, unlike the stock part.

@@ -1,7 +1,8 @@
 // The 67 operations, one inline procedure each, shared by the machine loop's
 // dispatch and by Cpu_Execute, on the processor state they are given (Cpu, or
 // the machine loop's copy of it). Each runs after the fetch: Cpu.Opcode holds the
-// opcode, RegPC points past it and its base cycles are already charged.
+// opcode, RegPC points past it and its base cycles are already charged; the
+// extra cycles go to the state's Cycles.
 #pragma once
 
 #include <cstdint>
@@ -56,9 +57,8 @@ CPU_INLINE void Cpu_OpEor(CpuState& cpu) {
 template <int Opcode>
 CPU_INLINE void Cpu_OpBit(CpuState& cpu) {
     uint8_t m = Cpu_ReadOperand<Opcode>(cpu);
-    uint8_t p = static_cast<uint8_t>(cpu.RegP & ~(FlagZ | FlagN | FlagV));
-    if ((cpu.RegA & m) == 0) p |= FlagZ;
-    cpu.RegP = static_cast<uint8_t>(p | (m & (FlagN | FlagV)));
+    cpu.RegP = static_cast<uint8_t>((cpu.RegP & ~FlagV) | (m & FlagV));
+    cpu.NZ = ((cpu.RegA & m) != 0 ? 1 : 0) | ((m & FlagN) << 1);
 }
 template <int Opcode>
 CPU_INLINE void Cpu_OpJmp(CpuState& cpu) {
@@ -87,7 +87,7 @@ CPU_INLINE void Cpu_AddWithCarry(CpuState& cpu, uint8_t m, bool subtract) {
             p |= FlagC;
         }
     } else {
-        Machine.CycleCount += 1;
+        cpu.Cycles += 1;
     }
     cpu.RegP = p;
     cpu.RegA = static_cast<uint8_t>(r);
@@ -244,7 +244,7 @@ CPU_INLINE void Cpu_Branch(CpuState& cpu, bool taken, int32_t takenExtra) {
     }
     int32_t offset = Cpu_ResolveAddress<Opcode>(cpu);
     cpu.RegPC += offset;
-    Machine.CycleCount += takenExtra;
+    cpu.Cycles += takenExtra;
 }
 template <int Opcode>
 CPU_INLINE void Cpu_OpBcc(CpuState& cpu) {
@@ -256,19 +256,19 @@ CPU_INLINE void Cpu_OpBcs(CpuState& cpu) {
 }
 template <int Opcode>
 CPU_INLINE void Cpu_OpBeq(CpuState& cpu) {
-    Cpu_Branch<Opcode>(cpu, (cpu.RegP & FlagZ) != 0, 1);
+    Cpu_Branch<Opcode>(cpu, Cpu_FlagZ(cpu), 1);
 }
 template <int Opcode>
 CPU_INLINE void Cpu_OpBmi(CpuState& cpu) {
-    Cpu_Branch<Opcode>(cpu, (cpu.RegP & FlagN) != 0, 1);
+    Cpu_Branch<Opcode>(cpu, Cpu_FlagN(cpu), 1);
 }
 template <int Opcode>
 CPU_INLINE void Cpu_OpBne(CpuState& cpu) {
-    Cpu_Branch<Opcode>(cpu, (cpu.RegP & FlagZ) == 0, 0);
+    Cpu_Branch<Opcode>(cpu, !Cpu_FlagZ(cpu), 0);
 }
 template <int Opcode>
 CPU_INLINE void Cpu_OpBpl(CpuState& cpu) {
-    Cpu_Branch<Opcode>(cpu, (cpu.RegP & FlagN) == 0, 0);
+    Cpu_Branch<Opcode>(cpu, !Cpu_FlagN(cpu), 0);
 }
 template <int Opcode>
 CPU_INLINE void Cpu_OpBvc(CpuState& cpu) {
@@ -311,6 +311,7 @@ CPU_INLINE void Cpu_OpPly(CpuState& cpu) {
 // Bit 5 always reads back as 1; B is whatever was pulled.
 CPU_INLINE void Cpu_OpPlp(CpuState& cpu) {
     cpu.RegP = static_cast<uint8_t>(Cpu_Pull(cpu) | FlagOne);
+    Cpu_UnpackNZ(cpu);
 }
 
 template <int Opcode>
@@ -328,6 +329,7 @@ CPU_INLINE void Cpu_OpRts(CpuState& cpu) {
 }
 CPU_INLINE void Cpu_OpRti(CpuState& cpu) {
     cpu.RegP = static_cast<uint8_t>(Cpu_Pull(cpu) | FlagOne);
+    Cpu_UnpackNZ(cpu);
     int32_t low = Cpu_Pull(cpu);
     int32_t high = Cpu_Pull(cpu);
     cpu.RegPC = high * 256 + low;
@@ -337,7 +339,7 @@ CPU_INLINE void Cpu_OpRti(CpuState& cpu) {
 CPU_INLINE void Cpu_OpBrk(CpuState& cpu) {
     cpu.RegPC += 1;
     Cpu_PushPC(cpu);
-    Cpu_Push(cpu, cpu.RegP);
+    Cpu_Push(cpu, Cpu_PackedP(cpu));
     cpu.RegP |= FlagB | FlagI;
     cpu.RegPC = Cpu_ReadWordHighFirst(0xFFFE);
 }

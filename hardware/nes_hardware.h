@@ -13,6 +13,7 @@ struct BusState {
     uint8_t WorkRam[2048];
     uint8_t SaveRam[8192];
     uint8_t PrgWindow[4][8192];
+    uint8_t PastProgram[4];  // always 0, as reads past $FFFF return: code reads run on into it
     uint8_t ApuRegisters[22];
     bool NoteRetrigger[4];
     uint8_t ChannelEnable;

@@ -1,6 +1,7 @@
 // The machine loop's timing: scanline budget, events, frame end and pacing.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -298,6 +299,79 @@ TEST(MachineLoop, InstructionsAtTheTopOfTheProgramWindowsRunAsStepped) {
             EXPECT_EQ(AfterFirst.RegP, stepped.RegP) << c.name;
             EXPECT_EQ(AfterFirst.RegPC, stepped.RegPC) << c.name;
             EXPECT_EQ(AfterFirstCycles, steppedCycles) << c.name;
+        }
+    }
+}
+
+namespace {
+
+CpuState AtFirstEvent;
+int32_t CyclesAtFirstEvent;
+uint8_t StackAtFirstEvent[256];
+
+void KeepStateAtFirstEvent(int32_t line) {
+    if (line != 0) return;
+    AtFirstEvent = Cpu;
+    CyclesAtFirstEvent = Machine.CycleCount;
+    std::memcpy(StackAtFirstEvent, &Bus.WorkRam[0x100], sizeof StackAtFirstEvent);
+    Shell.EmulationRunning = false;
+}
+
+}  // namespace
+
+TEST(MachineLoop, InstructionsRunningInOrderPastTheTopOfTheProgramWindows) {
+    // Untraced, the loop tests the program counter only after an instruction
+    // that moved it; one running on in order past $FFFF reads zeros there as
+    // the stepped instruction does, and the zero it lands on is a BRK. The
+    // first scanline's instructions, run by the loop and stepped one by one,
+    // must leave the same registers, cycles and stack.
+    struct Case {
+        const char* name;
+        int32_t pc;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"LDA abs, LDX #, LDA abs,X, then LDA abs at $FFFF",
+         0xFFF7,
+         {0xAD, 0x34, 0x00, 0xA2, 0x04, 0xBD, 0x30, 0x00, 0xAD}},
+        {"NOPs, then LDA # at $FFFF", 0xFFFD, {0xEA, 0xEA, 0xA9}},
+        {"INX, then LDA zp at $FFFE", 0xFFFD, {0xE8, 0xA5}},
+        {"LDY #, then ADC abs,Y ending at $FFFF", 0xFFFB, {0xA0, 0x03, 0x79, 0x31}},
+    };
+    for (const Case& c : cases) {
+        CpuState stepped{};
+        int32_t steppedCycles = 0;
+        uint8_t steppedStack[256];
+        for (bool inLoop : {false, true}) {
+            PowerOnWithProgram({});
+            for (size_t i = 0; i < c.bytes.size(); ++i)
+                (&Bus.PrgWindow[0][0])[c.pc - 0x8000 + static_cast<int32_t>(i)] = c.bytes[i];
+            Bus.WorkRam[0] = 0x3C;
+            Bus.WorkRam[0x34] = 0x5A;
+            Bus.WorkRam[0x34 + 3] = 0x81;
+            Bus.WorkRam[0x34 + 4] = 0xA5;
+            Bus.ApuRegisters[0] = Bus.ApuRegisters[1] = Bus.ApuRegisters[2] = 0x77;
+            Cpu.RegPC = c.pc;
+            Machine.CycleBudget = 100;
+            if (!inLoop) {
+                while (Machine.CycleCount <= Machine.CycleBudget) StepOnce(false);
+                stepped = Cpu;
+                steppedCycles = Machine.CycleCount;
+                std::memcpy(steppedStack, &Bus.WorkRam[0x100], sizeof steppedStack);
+                continue;
+            }
+            Machine_EventHook = KeepStateAtFirstEvent;
+            Machine_RunFrame();
+            Machine_EventHook = nullptr;
+            EXPECT_EQ(AtFirstEvent.RegA, stepped.RegA) << c.name;
+            EXPECT_EQ(AtFirstEvent.RegX, stepped.RegX) << c.name;
+            EXPECT_EQ(AtFirstEvent.RegY, stepped.RegY) << c.name;
+            EXPECT_EQ(AtFirstEvent.RegS, stepped.RegS) << c.name;
+            EXPECT_EQ(AtFirstEvent.RegP, stepped.RegP) << c.name;
+            EXPECT_EQ(AtFirstEvent.RegPC, stepped.RegPC) << c.name;
+            EXPECT_EQ(CyclesAtFirstEvent, steppedCycles) << c.name;
+            EXPECT_EQ(std::memcmp(StackAtFirstEvent, steppedStack, sizeof steppedStack), 0)
+                << c.name;
         }
     }
 }
