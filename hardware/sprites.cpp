@@ -125,6 +125,9 @@ __attribute__((noinline)) void DrawSpriteRow(int32_t line, uint64_t onRow) {
             int32_t pattern = base + tile * 16 + r;
             int32_t lo = Ppu.PpuMemory[pattern];
             int32_t hi = Ppu.PpuMemory[pattern + 8];
+            // A clear row of the pattern claims no column and shows nothing
+            // (the lower halves of tall letters, shots and bombs).
+            if (!(lo | hi)) goto next;
             uint64_t palette = static_cast<uint64_t>(16 + (attr & 3) * 4) * EveryByte;
             bool inFront = !(attr & 0x20);
 
@@ -147,6 +150,7 @@ __attribute__((noinline)) void DrawSpriteRow(int32_t line, uint64_t onRow) {
             StoreWord(out, under);
             StoreWord(owner, owned);
         }
+    next:
         // Sprite 0 also raises the hit on its last row, over backdrop or not.
         if (n == 0 && line == top + height - 1) Ppu.PpuStatus |= StatusSpriteHit;
     }
