@@ -685,8 +685,9 @@ async function caseTouch(url) {
             const x2 = await moveShip(page, ...hold({ id: 1, ...right }), (x) => x > x1 + 8, x1);
             check(x2 > x1 + 8, `${screen.name}: holding Right moves it right (column ${x1} to ${x2})`);
 
-            // Left held, then Fire with a second finger: both act.
-            const shotsBefore = await page.evaluate(() => QuorixTest.midiLines.filter((l) => / 91 54 /.test(l)).length);
+            // Left held, then Fire with a second finger: both act. A shot
+            // sounds G5 (4F) on the effects' channel in wave 1's piece.
+            const shotsBefore = await page.evaluate(() => QuorixTest.midiLines.filter((l) => / 91 4F /.test(l)).length);
             await touch([{ id: 1, ...left }]);
             await touch([{ id: 1, ...left }, { id: 2, ...fire }]);
             await page.screenshot({ path: join(outDir, `${tag}-play.png`) });
@@ -697,7 +698,7 @@ async function caseTouch(url) {
             }
             await page.evaluate(() => new Promise((r) => setTimeout(r, 300)));
             await touch([]);
-            const shots = await page.evaluate(() => QuorixTest.midiLines.filter((l) => / 91 54 /.test(l)).length);
+            const shots = await page.evaluate(() => QuorixTest.midiLines.filter((l) => / 91 4F /.test(l)).length);
             check(x3 < x2 - 8 && shots > shotsBefore,
                   `${screen.name}: Left and Fire held at once: the ship moves left (${x2} to ${x3}) and fires` +
                   ` (${shots - shotsBefore} shot sounds)`);
