@@ -65,35 +65,87 @@ void BuildSpriteRows(bool tall) {
     }
 }
 
+// Each sprite's rows as last drawn: its pattern's pixel words with the palette
+// added (0 where clear) and their opaque bytes, top row first, the flips
+// applied. They hold while the sprite's tile and attributes, the sprite
+// height and the pattern table are those of Key and its pattern bytes are
+// those of Planes; the bytes are compared again (Checked behind Epoch) at the
+// first row of a frame and after a write to video memory.
+struct DecodedSprite {
+    uint32_t Key;  // bit 31 set once decoded
+    uint32_t Checked;
+    alignas(16) uint8_t Planes[32];
+    uint64_t Pixels[16];
+    uint64_t Opaque[16];
+};
+DecodedSprite Decoded[64];
+uint32_t Epoch = 1;
+
 uint64_t SpritesOnRow(int32_t line, bool tall) {
     bool same = true;
-    if (Render.SpriteMemoryWritten || line != Rows.LastLine + 1) {
+    bool newRun = line != Rows.LastLine + 1;
+    if (Render.SpriteMemoryWritten || newRun) {
         Render.SpriteMemoryWritten = false;
         same = SameSpriteYs();  // it also brings the copy up to date
+    }
+    if (Render.SpritePatternsWritten || newRun) {
+        Render.SpritePatternsWritten = false;
+        Epoch += 1;
     }
     Rows.LastLine = line;
     if (!same || !Rows.Built || Rows.Tall != tall) BuildSpriteRows(tall);
     return Rows.OnRow[line];
 }
 
-// Every column free again; plain stores, which for a few hundred bytes start
-// sooner than a string fill.
-void ClearTaken(bool* taken) {
-    static_assert(sizeof Render.SpriteTaken <= 272);
+bool SamePlanes(const uint8_t* a, const uint8_t* b) {
 #if defined(__SSE2__)
-    for (int32_t x = 0; x < 256; x += 16)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(taken + x), _mm_setzero_si128());
-    StoreWord(taken + 256, 0);
-    taken[264] = false;
+    __m128i differ =
+        _mm_or_si128(_mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)),
+                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(b))),
+                     _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16)),
+                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16))));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) == 0xFFFF;
 #else
-    std::memset(taken, 0, sizeof Render.SpriteTaken);
+    return std::memcmp(a, b, 32) == 0;
 #endif
 }
 
-// The sprites of onRow (not empty) on row `line`.
+// Key: the tile in bits 0-7, the attributes in 8-15, the height and pattern
+// table bits of the control register in 16-23.
+__attribute__((noinline)) void DecodeSprite(DecodedSprite& d, uint32_t key) {
+    int32_t tile = key & 0xFF;
+    int32_t attr = (key >> 8) & 0xFF;
+    uint32_t ctrl = (key >> 16) & 0xFF;
+    int32_t height = (ctrl & CtrlTallSprites) ? 16 : 8;
+    int32_t base = (ctrl & CtrlSpritePatterns) ? 0x1000 : 0;
+    if (height == 16) {
+        base = (tile & 1) ? 0x1000 : 0;
+        tile &= 0xFE;
+    }
+    const uint8_t* planes = &Ppu.PpuMemory[base + tile * 16];
+    bool sameKey = d.Key == key;
+    d.Key = key;
+    d.Checked = Epoch;
+    if (sameKey && SamePlanes(d.Planes, planes)) return;
+    std::memcpy(d.Planes, planes, sizeof d.Planes);
+    uint64_t palette = static_cast<uint64_t>(16 + (attr & 3) * 4) * EveryByte;
+    for (int32_t row = 0; row < height; ++row) {
+        int32_t r = (attr & 0x80) ? height - 1 - row : row;
+        if (r >= 8) r += 8;  // the lower half is the next tile
+        // Flipped, column X shows bit 0 of the planes.
+        uint64_t values = (attr & 0x40) ? MirroredPixelWord(planes[r], planes[r + 8])
+                                        : PixelWord(planes[r], planes[r + 8]);
+        uint64_t opaque = NonZeroBytes(values);
+        d.Pixels[row] = (values + palette) & opaque;
+        d.Opaque[row] = opaque;
+    }
+}
+
+// The sprites of onRow (not empty) on row `line`. Render.SpriteTaken is all
+// clear between rows: the words a row marks are cleared after it.
 __attribute__((noinline)) void DrawSpriteRow(int32_t line, uint64_t onRow) {
-    int32_t height = (Ppu.PpuCtrl & CtrlTallSprites) ? 16 : 8;
-    int32_t smallBase = (Ppu.PpuCtrl & CtrlSpritePatterns) ? 0x1000 : 0;
+    uint32_t ctrl = Ppu.PpuCtrl & (CtrlTallSprites | CtrlSpritePatterns);
+    int32_t height = (ctrl & CtrlTallSprites) ? 16 : 8;
     int32_t leftmostX = (Ppu.PpuMask & MaskSpritesLeft) ? 0 : 8;
     uint8_t* row = &Render.IndexFrame[line * FrameWidth];
     if (Render.RowIsBackdrop[line]) {  // not drawn yet in this frame
@@ -101,59 +153,50 @@ __attribute__((noinline)) void DrawSpriteRow(int32_t line, uint64_t onRow) {
         std::memset(row, Backdrop, FrameWidth);
     }
     bool* taken = Render.SpriteTaken;
-    ClearTaken(taken);
+    bool* marked[64];
+    int32_t markedCount = 0;
 
     for (; onRow; onRow &= onRow - 1) {  // lowest number first
         int32_t n = __builtin_ctzll(onRow);
-        const uint8_t* sprite = &Ppu.SpriteRam[n * 4];
-        int32_t top = sprite[0] + 1;
-        int32_t x = sprite[3];
+        uint32_t sprite;
+        std::memcpy(&sprite, &Ppu.SpriteRam[n * 4], 4);
+        int32_t top = static_cast<int32_t>(sprite & 0xFF) + 1;
+        int32_t x = static_cast<int32_t>(sprite >> 24);
         // Left of the limit the whole sprite goes, not just its first columns.
         if (x < leftmostX) continue;
 
         if (x <= RightmostSpriteX) {
-            int32_t tile = sprite[1];
-            int32_t attr = sprite[2];
-            int32_t base = smallBase;
-            if (height == 16) {
-                base = (tile & 1) ? 0x1000 : 0;
-                tile &= 0xFE;
-            }
-            int32_t r = (attr & 0x80) ? top - line - 1 : line - top;
-            r &= height - 1;
-            if (r >= 8) r += 8;  // the lower half is the next tile
-            int32_t pattern = base + tile * 16 + r;
-            int32_t lo = Ppu.PpuMemory[pattern];
-            int32_t hi = Ppu.PpuMemory[pattern + 8];
+            uint32_t key = ((sprite >> 8) & 0xFFFF) | (ctrl << 16) | 0x80000000u;
+            DecodedSprite& d = Decoded[n];
+            if (d.Key != key || d.Checked != Epoch) DecodeSprite(d, key);
+            int32_t r = (line - top) & (height - 1);
+            uint64_t opaque = d.Opaque[r];
             // A clear row of the pattern claims no column and shows nothing
             // (the lower halves of tall letters, shots and bombs).
-            if (!(lo | hi)) goto next;
-            uint64_t palette = static_cast<uint64_t>(16 + (attr & 3) * 4) * EveryByte;
-            bool inFront = !(attr & 0x20);
-
-            // Flipped, column X shows bit 0 of the planes.
-            uint64_t values = (attr & 0x40) ? MirroredPixelWord(lo, hi) : PixelWord(lo, hi);
+            if (!opaque) goto next;
+            bool inFront = !(sprite & 0x200000);  // attribute bit 5
 
             uint8_t* out = row + x;
             bool* owner = taken + x;
             uint64_t under = LoadWord(out);
             uint64_t owned = LoadWord(owner);
-            uint64_t opaque = NonZeroBytes(values);
             // The lowest-numbered opaque sprite owns a column even where the
             // background hides it; a behind sprite shows over backdrop only.
             uint64_t claims = opaque & ~(owned * 0xFF);
             uint64_t overBackground = NonZeroBytes(under);  // low two bits, 0 only for backdrop
             if (n == 0 && (claims & overBackground)) Ppu.PpuStatus |= StatusSpriteHit;
             uint64_t draws = inFront ? claims : claims & ~overBackground;
-            under = (under & ~draws) | ((values + palette) & draws);
+            under = (under & ~draws) | (d.Pixels[r] & draws);
             owned |= opaque & EveryByte;
             StoreWord(out, under);
             StoreWord(owner, owned);
+            marked[markedCount++] = owner;
         }
     next:
         // Sprite 0 also raises the hit on its last row, over backdrop or not.
         if (n == 0 && line == top + height - 1) Ppu.PpuStatus |= StatusSpriteHit;
     }
+    while (markedCount) StoreWord(marked[--markedCount], 0);
 }
 
 }  // namespace
