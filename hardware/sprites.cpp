@@ -68,20 +68,20 @@ void BuildSpriteRows(bool tall) {
 // Each sprite's rows as last drawn: its pattern's pixel words with the palette
 // added (0 where clear) and their opaque bytes, top row first, the flips
 // applied. They hold while the sprite's tile and attributes, the sprite
-// height and the pattern table are those of Key and its pattern bytes are
-// those of Planes; the bytes are compared again (Checked behind Epoch) at the
-// first row of a frame and after a write to video memory.
-struct DecodedSprite {
-    uint32_t Key;  // bit 31 set once decoded
-    uint32_t Checked;
-    alignas(16) uint8_t Planes[32];
-    uint64_t Pixels[16];
-    uint64_t Opaque[16];
+// height and the pattern table are those of its tag and its pattern bytes are
+// those of Planes; the bytes are compared again (the tag's Epoch behind) at
+// the first row of a frame and after a write to video memory.
+struct DecodedSprites {
+    // Bits 0-7 the tile, 8-15 the attributes, 16-23 the control register's
+    // height and pattern table bits, 31 set, 32-63 the Epoch.
+    uint64_t Tag[64];
+    alignas(16) uint8_t Planes[64][32];
+    uint64_t Rows[64][16][2];  // pixels, opaque bytes
 };
-DecodedSprite Decoded[64];
+DecodedSprites Decoded;
 uint32_t Epoch = 1;
 
-uint64_t SpritesOnRow(int32_t line, bool tall) {
+__attribute__((noinline)) uint64_t SpritesOnRowAfresh(int32_t line, bool tall) {
     bool same = true;
     bool newRun = line != Rows.LastLine + 1;
     if (Render.SpriteMemoryWritten || newRun) {
@@ -94,6 +94,14 @@ uint64_t SpritesOnRow(int32_t line, bool tall) {
     }
     Rows.LastLine = line;
     if (!same || !Rows.Built || Rows.Tall != tall) BuildSpriteRows(tall);
+    return Rows.OnRow[line];
+}
+
+inline uint64_t SpritesOnRow(int32_t line, bool tall) {
+    if (Render.SpriteMemoryWritten | Render.SpritePatternsWritten | (line != Rows.LastLine + 1) |
+        !Rows.Built | (Rows.Tall != tall))
+        return SpritesOnRowAfresh(line, tall);
+    Rows.LastLine = line;
     return Rows.OnRow[line];
 }
 
@@ -112,10 +120,10 @@ bool SamePlanes(const uint8_t* a, const uint8_t* b) {
 
 // Key: the tile in bits 0-7, the attributes in 8-15, the height and pattern
 // table bits of the control register in 16-23.
-__attribute__((noinline)) void DecodeSprite(DecodedSprite& d, uint32_t key) {
-    int32_t tile = key & 0xFF;
-    int32_t attr = (key >> 8) & 0xFF;
-    uint32_t ctrl = (key >> 16) & 0xFF;
+__attribute__((noinline)) void DecodeSprite(int32_t n, uint64_t tag) {
+    int32_t tile = tag & 0xFF;
+    int32_t attr = (tag >> 8) & 0xFF;
+    uint32_t ctrl = (tag >> 16) & 0xFF;
     int32_t height = (ctrl & CtrlTallSprites) ? 16 : 8;
     int32_t base = (ctrl & CtrlSpritePatterns) ? 0x1000 : 0;
     if (height == 16) {
@@ -123,11 +131,10 @@ __attribute__((noinline)) void DecodeSprite(DecodedSprite& d, uint32_t key) {
         tile &= 0xFE;
     }
     const uint8_t* planes = &Ppu.PpuMemory[base + tile * 16];
-    bool sameKey = d.Key == key;
-    d.Key = key;
-    d.Checked = Epoch;
-    if (sameKey && SamePlanes(d.Planes, planes)) return;
-    std::memcpy(d.Planes, planes, sizeof d.Planes);
+    bool sameLook = static_cast<uint32_t>(Decoded.Tag[n]) == static_cast<uint32_t>(tag);
+    Decoded.Tag[n] = tag;
+    if (sameLook && SamePlanes(Decoded.Planes[n], planes)) return;
+    std::memcpy(Decoded.Planes[n], planes, sizeof Decoded.Planes[n]);
     uint64_t palette = static_cast<uint64_t>(16 + (attr & 3) * 4) * EveryByte;
     for (int32_t row = 0; row < height; ++row) {
         int32_t r = (attr & 0x80) ? height - 1 - row : row;
@@ -136,8 +143,8 @@ __attribute__((noinline)) void DecodeSprite(DecodedSprite& d, uint32_t key) {
         uint64_t values = (attr & 0x40) ? MirroredPixelWord(planes[r], planes[r + 8])
                                         : PixelWord(planes[r], planes[r + 8]);
         uint64_t opaque = NonZeroBytes(values);
-        d.Pixels[row] = (values + palette) & opaque;
-        d.Opaque[row] = opaque;
+        Decoded.Rows[n][row][0] = (values + palette) & opaque;
+        Decoded.Rows[n][row][1] = opaque;
     }
 }
 
@@ -147,6 +154,7 @@ __attribute__((noinline)) void DrawSpriteRow(int32_t line, uint64_t onRow) {
     uint32_t ctrl = Ppu.PpuCtrl & (CtrlTallSprites | CtrlSpritePatterns);
     int32_t height = (ctrl & CtrlTallSprites) ? 16 : 8;
     int32_t leftmostX = (Ppu.PpuMask & MaskSpritesLeft) ? 0 : 8;
+    uint64_t tagBase = (uint64_t{Epoch} << 32) | (ctrl << 16) | 0x80000000u;
     uint8_t* row = &Render.IndexFrame[line * FrameWidth];
     if (Render.RowIsBackdrop[line]) {  // not drawn yet in this frame
         Render.RowIsBackdrop[line] = false;
@@ -166,11 +174,10 @@ __attribute__((noinline)) void DrawSpriteRow(int32_t line, uint64_t onRow) {
         if (x < leftmostX) continue;
 
         if (x <= RightmostSpriteX) {
-            uint32_t key = ((sprite >> 8) & 0xFFFF) | (ctrl << 16) | 0x80000000u;
-            DecodedSprite& d = Decoded[n];
-            if (d.Key != key || d.Checked != Epoch) DecodeSprite(d, key);
-            int32_t r = (line - top) & (height - 1);
-            uint64_t opaque = d.Opaque[r];
+            uint64_t tag = tagBase | ((sprite >> 8) & 0xFFFF);
+            if (Decoded.Tag[n] != tag) DecodeSprite(n, tag);
+            const uint64_t* decoded = Decoded.Rows[n][(line - top) & (height - 1)];
+            uint64_t opaque = decoded[1];
             // A clear row of the pattern claims no column and shows nothing
             // (the lower halves of tall letters, shots and bombs).
             if (!opaque) goto next;
@@ -186,7 +193,7 @@ __attribute__((noinline)) void DrawSpriteRow(int32_t line, uint64_t onRow) {
             uint64_t overBackground = NonZeroBytes(under);  // low two bits, 0 only for backdrop
             if (n == 0 && (claims & overBackground)) Ppu.PpuStatus |= StatusSpriteHit;
             uint64_t draws = inFront ? claims : claims & ~overBackground;
-            under = (under & ~draws) | (d.Pixels[r] & draws);
+            under = (under & ~draws) | (decoded[0] & draws);
             owned |= opaque & EveryByte;
             StoreWord(out, under);
             StoreWord(owner, owned);
