@@ -65,18 +65,25 @@ void BuildSpriteRows(bool tall) {
     }
 }
 
-// Each sprite's rows as last drawn: its pattern's pixel words with the palette
-// added (0 where clear) and their opaque bytes, top row first, the flips
-// applied. They hold while the sprite's tile and attributes, the sprite
-// height and the pattern table are those of its tag and its pattern bytes are
-// those of Planes; the bytes are compared again (the tag's Epoch behind) at
-// the first row of a frame and after a write to video memory.
+// The rows of the sprite looks last drawn: a pattern's pixel words with the
+// palette added (0 where clear) and their opaque bytes, top row first, the
+// flips applied. A look (tag bits 0-23: the tile, the attributes, the sprite
+// height and pattern table) has one slot, shared by whichever sprite shows
+// it; its rows hold while its pattern bytes are those of Planes, compared
+// again (the tag's Epoch behind) at the first row of a frame and after a
+// write to video memory.
+constexpr int32_t LookSlots = 128;
+
+inline int32_t LookSlot(uint64_t tag) {
+    return static_cast<int32_t>((static_cast<uint32_t>(tag) * 0x9E3779B1u) >> 25);
+}
+
 struct DecodedSprites {
     // Bits 0-7 the tile, 8-15 the attributes, 16-23 the control register's
     // height and pattern table bits, 31 set, 32-63 the Epoch.
-    uint64_t Tag[64];
-    alignas(16) uint8_t Planes[64][32];
-    uint64_t Rows[64][16][2];  // pixels, opaque bytes
+    uint64_t Tag[LookSlots];
+    alignas(16) uint8_t Planes[LookSlots][32];
+    uint64_t Rows[LookSlots][16][2];  // pixels, opaque bytes
 };
 DecodedSprites Decoded;
 uint32_t Epoch = 1;
@@ -120,7 +127,7 @@ bool SamePlanes(const uint8_t* a, const uint8_t* b) {
 
 // Key: the tile in bits 0-7, the attributes in 8-15, the height and pattern
 // table bits of the control register in 16-23.
-__attribute__((noinline)) void DecodeSprite(int32_t n, uint64_t tag) {
+__attribute__((noinline)) void DecodeSprite(int32_t slot, uint64_t tag) {
     int32_t tile = tag & 0xFF;
     int32_t attr = (tag >> 8) & 0xFF;
     uint32_t ctrl = (tag >> 16) & 0xFF;
@@ -131,10 +138,10 @@ __attribute__((noinline)) void DecodeSprite(int32_t n, uint64_t tag) {
         tile &= 0xFE;
     }
     const uint8_t* planes = &Ppu.PpuMemory[base + tile * 16];
-    bool sameLook = static_cast<uint32_t>(Decoded.Tag[n]) == static_cast<uint32_t>(tag);
-    Decoded.Tag[n] = tag;
-    if (sameLook && SamePlanes(Decoded.Planes[n], planes)) return;
-    std::memcpy(Decoded.Planes[n], planes, sizeof Decoded.Planes[n]);
+    bool sameLook = static_cast<uint32_t>(Decoded.Tag[slot]) == static_cast<uint32_t>(tag);
+    Decoded.Tag[slot] = tag;
+    if (sameLook && SamePlanes(Decoded.Planes[slot], planes)) return;
+    std::memcpy(Decoded.Planes[slot], planes, sizeof Decoded.Planes[slot]);
     uint64_t palette = static_cast<uint64_t>(16 + (attr & 3) * 4) * EveryByte;
     for (int32_t row = 0; row < height; ++row) {
         int32_t r = (attr & 0x80) ? height - 1 - row : row;
@@ -143,8 +150,8 @@ __attribute__((noinline)) void DecodeSprite(int32_t n, uint64_t tag) {
         uint64_t values = (attr & 0x40) ? MirroredPixelWord(planes[r], planes[r + 8])
                                         : PixelWord(planes[r], planes[r + 8]);
         uint64_t opaque = NonZeroBytes(values);
-        Decoded.Rows[n][row][0] = (values + palette) & opaque;
-        Decoded.Rows[n][row][1] = opaque;
+        Decoded.Rows[slot][row][0] = (values + palette) & opaque;
+        Decoded.Rows[slot][row][1] = opaque;
     }
 }
 
@@ -175,8 +182,9 @@ __attribute__((noinline)) void DrawSpriteRow(int32_t line, uint64_t onRow) {
 
         if (x <= RightmostSpriteX) {
             uint64_t tag = tagBase | ((sprite >> 8) & 0xFFFF);
-            if (Decoded.Tag[n] != tag) DecodeSprite(n, tag);
-            const uint64_t* decoded = Decoded.Rows[n][(line - top) & (height - 1)];
+            int32_t slot = LookSlot(tag);
+            if (Decoded.Tag[slot] != tag) DecodeSprite(slot, tag);
+            const uint64_t* decoded = Decoded.Rows[slot][(line - top) & (height - 1)];
             uint64_t opaque = decoded[1];
             // A clear row of the pattern claims no column and shows nothing
             // (the lower halves of tall letters, shots and bombs).
