@@ -78,14 +78,11 @@ inline int32_t LookSlot(uint64_t tag) {
     return static_cast<int32_t>((static_cast<uint32_t>(tag) * 0x9E3779B1u) >> 25);
 }
 
-struct DecodedSprites {
-    // Bits 0-7 the tile, 8-15 the attributes, 16-23 the control register's
-    // height and pattern table bits, 31 set, 32-63 the Epoch.
-    uint64_t Tag[LookSlots];
-    alignas(16) uint8_t Planes[LookSlots][32];
-    uint64_t Rows[LookSlots][16][2];  // pixels, opaque bytes
-};
-DecodedSprites Decoded;
+// Bits 0-7 the tile, 8-15 the attributes, 16-23 the control register's
+// height and pattern table bits, 31 set, 32-63 the Epoch.
+uint64_t LookTag[LookSlots];
+alignas(16) uint8_t LookPlanes[LookSlots][32];
+uint64_t LookRows[LookSlots][16][2];  // pixels, opaque bytes
 uint32_t Epoch = 1;
 
 __attribute__((noinline)) uint64_t SpritesOnRowAfresh(int32_t line, bool tall) {
@@ -138,10 +135,10 @@ __attribute__((noinline)) void DecodeSprite(int32_t slot, uint64_t tag) {
         tile &= 0xFE;
     }
     const uint8_t* planes = &Ppu.PpuMemory[base + tile * 16];
-    bool sameLook = static_cast<uint32_t>(Decoded.Tag[slot]) == static_cast<uint32_t>(tag);
-    Decoded.Tag[slot] = tag;
-    if (sameLook && SamePlanes(Decoded.Planes[slot], planes)) return;
-    std::memcpy(Decoded.Planes[slot], planes, sizeof Decoded.Planes[slot]);
+    bool sameLook = static_cast<uint32_t>(LookTag[slot]) == static_cast<uint32_t>(tag);
+    LookTag[slot] = tag;
+    if (sameLook && SamePlanes(LookPlanes[slot], planes)) return;
+    std::memcpy(LookPlanes[slot], planes, sizeof LookPlanes[slot]);
     uint64_t palette = static_cast<uint64_t>(16 + (attr & 3) * 4) * EveryByte;
     for (int32_t row = 0; row < height; ++row) {
         int32_t r = (attr & 0x80) ? height - 1 - row : row;
@@ -150,8 +147,8 @@ __attribute__((noinline)) void DecodeSprite(int32_t slot, uint64_t tag) {
         uint64_t values = (attr & 0x40) ? MirroredPixelWord(planes[r], planes[r + 8])
                                         : PixelWord(planes[r], planes[r + 8]);
         uint64_t opaque = NonZeroBytes(values);
-        Decoded.Rows[slot][row][0] = (values + palette) & opaque;
-        Decoded.Rows[slot][row][1] = opaque;
+        LookRows[slot][row][0] = (values + palette) & opaque;
+        LookRows[slot][row][1] = opaque;
     }
 }
 
@@ -159,7 +156,7 @@ __attribute__((noinline)) void DecodeSprite(int32_t slot, uint64_t tag) {
 // clear between rows: the words a row marks are cleared after it.
 __attribute__((noinline)) void DrawSpriteRow(int32_t line, uint64_t onRow) {
     uint32_t ctrl = Ppu.PpuCtrl & (CtrlTallSprites | CtrlSpritePatterns);
-    int32_t height = (ctrl & CtrlTallSprites) ? 16 : 8;
+    int32_t lastRow = (ctrl & CtrlTallSprites) ? 15 : 7;  // of a sprite
     int32_t leftmostX = (Ppu.PpuMask & MaskSpritesLeft) ? 0 : 8;
     uint64_t tagBase = (uint64_t{Epoch} << 32) | (ctrl << 16) | 0x80000000u;
     uint8_t* row = &Render.IndexFrame[line * FrameWidth];
@@ -175,7 +172,7 @@ __attribute__((noinline)) void DrawSpriteRow(int32_t line, uint64_t onRow) {
         int32_t n = __builtin_ctzll(onRow);
         uint32_t sprite;
         std::memcpy(&sprite, &Ppu.SpriteRam[n * 4], 4);
-        int32_t top = static_cast<int32_t>(sprite & 0xFF) + 1;
+        int32_t down = line - 1 - static_cast<int32_t>(sprite & 0xFF);  // rows below its top
         int32_t x = static_cast<int32_t>(sprite >> 24);
         // Left of the limit the whole sprite goes, not just its first columns.
         if (x < leftmostX) continue;
@@ -183,8 +180,8 @@ __attribute__((noinline)) void DrawSpriteRow(int32_t line, uint64_t onRow) {
         if (x <= RightmostSpriteX) {
             uint64_t tag = tagBase | ((sprite >> 8) & 0xFFFF);
             int32_t slot = LookSlot(tag);
-            if (Decoded.Tag[slot] != tag) DecodeSprite(slot, tag);
-            const uint64_t* decoded = Decoded.Rows[slot][(line - top) & (height - 1)];
+            if (LookTag[slot] != tag) DecodeSprite(slot, tag);
+            const uint64_t* decoded = LookRows[slot][down & lastRow];
             uint64_t opaque = decoded[1];
             // A clear row of the pattern claims no column and shows nothing
             // (the lower halves of tall letters, shots and bombs).
@@ -209,7 +206,7 @@ __attribute__((noinline)) void DrawSpriteRow(int32_t line, uint64_t onRow) {
         }
     next:
         // Sprite 0 also raises the hit on its last row, over backdrop or not.
-        if (n == 0 && line == top + height - 1) Ppu.PpuStatus |= StatusSpriteHit;
+        if (n == 0 && down == lastRow) Ppu.PpuStatus |= StatusSpriteHit;
     }
     while (markedCount) StoreWord(marked[--markedCount], 0);
 }
