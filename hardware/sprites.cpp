@@ -168,6 +168,25 @@ __attribute__((noinline)) void DrawSpriteRow(int32_t line, uint64_t onRow) {
     bool* marked[64];
     int32_t markedCount = 0;
 
+    // Sprite 0 comes first, so it owns every column it is opaque in: the hit
+    // where one of them is not backdrop, and on its last row regardless.
+    if (onRow & 1) {
+        uint32_t sprite;
+        std::memcpy(&sprite, Ppu.SpriteRam, 4);
+        int32_t down = line - 1 - static_cast<int32_t>(sprite & 0xFF);
+        int32_t x = static_cast<int32_t>(sprite >> 24);
+        if (x >= leftmostX) {
+            if (x <= RightmostSpriteX) {
+                uint64_t tag = tagBase | ((sprite >> 8) & 0xFFFF);
+                int32_t slot = LookSlot(tag);
+                if (LookTag[slot] != tag) DecodeSprite(slot, tag);
+                if (LookRows[slot][down & lastRow][1] & NonZeroBytes(LoadWord(row + x)))
+                    Ppu.PpuStatus |= StatusSpriteHit;
+            }
+            if (down == lastRow) Ppu.PpuStatus |= StatusSpriteHit;
+        }
+    }
+
     for (; onRow; onRow &= onRow - 1) {  // lowest number first
         int32_t n = __builtin_ctzll(onRow);
         uint32_t sprite;
@@ -196,7 +215,6 @@ __attribute__((noinline)) void DrawSpriteRow(int32_t line, uint64_t onRow) {
             // background hides it; a behind sprite shows over backdrop only.
             uint64_t claims = opaque & ~(owned * 0xFF);
             uint64_t overBackground = NonZeroBytes(under);  // low two bits, 0 only for backdrop
-            if (n == 0 && (claims & overBackground)) Ppu.PpuStatus |= StatusSpriteHit;
             uint64_t draws = inFront ? claims : claims & ~overBackground;
             under = (under & ~draws) | (decoded[0] & draws);
             owned |= opaque & EveryByte;
@@ -204,9 +222,7 @@ __attribute__((noinline)) void DrawSpriteRow(int32_t line, uint64_t onRow) {
             StoreWord(owner, owned);
             marked[markedCount++] = owner;
         }
-    next:
-        // Sprite 0 also raises the hit on its last row, over backdrop or not.
-        if (n == 0 && down == lastRow) Ppu.PpuStatus |= StatusSpriteHit;
+    next:;
     }
     while (markedCount) StoreWord(marked[--markedCount], 0);
 }
