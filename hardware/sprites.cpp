@@ -21,9 +21,12 @@ constexpr uint8_t Backdrop = 16;
 // announced in Render.SpriteMemoryWritten; between consecutive rows with no
 // such write it cannot have changed.
 struct SpriteRowTable {
+    // The row expected next times 256, plus the control register's height bit
+    // the table was built with: a row that matches needs no checks but the
+    // write flags.
+    uint32_t Expected = ~0u;
     bool Built;
     bool Tall;
-    int32_t LastLine;  // the row last looked up
     alignas(16) uint8_t SeenRam[256];
     uint64_t OnRow[FrameHeight];
 };
@@ -87,7 +90,7 @@ uint32_t Epoch = 1;
 
 __attribute__((noinline)) uint64_t SpritesOnRowAfresh(int32_t line, bool tall) {
     bool same = true;
-    bool newRun = line != Rows.LastLine + 1;
+    bool newRun = static_cast<int32_t>(Rows.Expected >> 8) != line;
     if (Render.SpriteMemoryWritten || newRun) {
         Render.SpriteMemoryWritten = false;
         same = SameSpriteYs();  // it also brings the copy up to date
@@ -96,16 +99,16 @@ __attribute__((noinline)) uint64_t SpritesOnRowAfresh(int32_t line, bool tall) {
         Render.SpritePatternsWritten = false;
         Epoch += 1;
     }
-    Rows.LastLine = line;
+    Rows.Expected = (static_cast<uint32_t>(line + 1) << 8) | (tall ? CtrlTallSprites : 0);
     if (!same || !Rows.Built || Rows.Tall != tall) BuildSpriteRows(tall);
     return Rows.OnRow[line];
 }
 
-inline uint64_t SpritesOnRow(int32_t line, bool tall) {
-    if (Render.SpriteMemoryWritten | Render.SpritePatternsWritten | (line != Rows.LastLine + 1) |
-        !Rows.Built | (Rows.Tall != tall))
-        return SpritesOnRowAfresh(line, tall);
-    Rows.LastLine = line;
+inline uint64_t SpritesOnRow(int32_t line, uint32_t tallBit) {
+    uint32_t now = (static_cast<uint32_t>(line) << 8) | tallBit;
+    if (Render.SpriteMemoryWritten | Render.SpritePatternsWritten | (now != Rows.Expected))
+        return SpritesOnRowAfresh(line, tallBit != 0);
+    Rows.Expected = now + 256;
     return Rows.OnRow[line];
 }
 
@@ -233,6 +236,6 @@ void Ppu_DrawSprites(int32_t line) {
     if (!(Ppu.PpuMask & MaskShowSprites)) return;
     // No sprite starts above row 1, so row -1 (the call for scanline 0) is empty.
     if (static_cast<uint32_t>(line) >= FrameHeight) return;
-    uint64_t onRow = SpritesOnRow(line, (Ppu.PpuCtrl & CtrlTallSprites) != 0);
+    uint64_t onRow = SpritesOnRow(line, Ppu.PpuCtrl & CtrlTallSprites);
     if (onRow) DrawSpriteRow(line, onRow);
 }
