@@ -2,7 +2,10 @@
 // the current scroll, drawn into IndexFrame as palette indices.
 #include <cstring>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define QUORIX_X86 1
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -134,12 +137,29 @@ const TileRow& CurrentTileRow(int32_t t, int32_t slotA, int32_t slotB, int32_t p
     return r;
 }
 
+#if QUORIX_X86
+// Whether this processor copies lines 32 bytes at a time; set at line 0.
+bool CopyWide;
+
+__attribute__((target("avx2"))) void CopyLineAvx2(uint8_t* row, const uint8_t* in) {
+    for (int32_t x = 0; x < FrameWidth; x += 32)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + x),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x)));
+}
+#endif
+
 // 256 pixels of a tile row's line over the frame's row; colour 0 leaves the
 // pixel underneath.
 void MergeLine(const uint8_t* in, int32_t line) {
     uint8_t* row = &Render.IndexFrame[line * FrameWidth];
     if (Render.RowIsBackdrop[line]) {
         Render.RowIsBackdrop[line] = false;
+#if QUORIX_X86
+        if (CopyWide) {
+            CopyLineAvx2(row, in);
+            return;
+        }
+#endif
 #if defined(__SSE2__)
         for (int32_t x = 0; x < FrameWidth; x += 16)
             _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x),
@@ -169,6 +189,9 @@ void MergeLine(const uint8_t* in, int32_t line) {
 
 // Every row undrawn: a new frame. Each row is filled as it is drawn, not here.
 void StartFrame() {
+#if QUORIX_X86
+    CopyWide = __builtin_cpu_supports("avx2");
+#endif
 #if defined(__SSE2__)
     static_assert(FrameHeight % 16 == 0);
     for (int32_t y = 0; y < FrameHeight; y += 16)

@@ -108,6 +108,8 @@ struct RenderState {
     // cartridge's pattern copies (and by Ppu_VideoMemoryWritten): the tile rows
     // compare their bytes again. Line 0 compares them once a frame regardless.
     bool VideoMemoryWritten = true;
+    // Set with VideoMemoryWritten; the sprites compare their pattern bytes again.
+    bool SpritePatternsWritten = true;
 };
 extern RenderState Render;
 
@@ -120,6 +122,7 @@ inline void Ppu_SpriteMemoryWritten() {
 // lines of a frame.
 inline void Ppu_VideoMemoryWritten() {
     Render.VideoMemoryWritten = true;
+    Render.SpritePatternsWritten = true;
 }
 
 // Fills the rows not drawn since line 0 with the backdrop.

@@ -85,6 +85,7 @@ void WriteData(uint8_t value) {
         if ((address & 0xFFEF) == 0x3F00) Ppu.PpuMemory[address ^ 0x10] = value;
     }
     Render.VideoMemoryWritten = true;
+    Render.SpritePatternsWritten = true;
     StepVramAddr();
     Ppu.FirstWrite = true;
 }

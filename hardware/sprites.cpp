@@ -21,9 +21,12 @@ constexpr uint8_t Backdrop = 16;
 // announced in Render.SpriteMemoryWritten; between consecutive rows with no
 // such write it cannot have changed.
 struct SpriteRowTable {
+    // The row expected next times 256, plus the control register's height bit
+    // the table was built with: a row that matches needs no checks but the
+    // write flags.
+    uint32_t Expected = ~0u;
     bool Built;
     bool Tall;
-    int32_t LastLine;  // the row last looked up
     alignas(16) uint8_t SeenRam[256];
     uint64_t OnRow[FrameHeight];
 };
@@ -65,95 +68,166 @@ void BuildSpriteRows(bool tall) {
     }
 }
 
-uint64_t SpritesOnRow(int32_t line, bool tall) {
+// The rows of the sprite looks last drawn: a pattern's pixel words with the
+// palette added (0 where clear) and their opaque bytes, top row first, the
+// flips applied. A look (tag bits 0-23: the tile, the attributes, the sprite
+// height and pattern table) has one slot, shared by whichever sprite shows
+// it; its rows hold while its pattern bytes are those of Planes, compared
+// again (the tag's Epoch behind) at the first row of a frame and after a
+// write to video memory.
+constexpr int32_t LookSlots = 128;
+
+inline int32_t LookSlot(uint64_t tag) {
+    return static_cast<int32_t>((static_cast<uint32_t>(tag) * 0x9E3779B1u) >> 25);
+}
+
+// Bits 0-7 the tile, 8-15 the attributes, 16-23 the control register's
+// height and pattern table bits, 31 set, 32-63 the Epoch.
+uint64_t LookTag[LookSlots];
+alignas(16) uint8_t LookPlanes[LookSlots][32];
+uint64_t LookRows[LookSlots][16][2];  // pixels, opaque bytes
+uint32_t Epoch = 1;
+
+__attribute__((noinline)) uint64_t SpritesOnRowAfresh(int32_t line, bool tall) {
     bool same = true;
-    if (Render.SpriteMemoryWritten || line != Rows.LastLine + 1) {
+    bool newRun = static_cast<int32_t>(Rows.Expected >> 8) != line;
+    if (Render.SpriteMemoryWritten || newRun) {
         Render.SpriteMemoryWritten = false;
         same = SameSpriteYs();  // it also brings the copy up to date
     }
-    Rows.LastLine = line;
+    if (Render.SpritePatternsWritten || newRun) {
+        Render.SpritePatternsWritten = false;
+        Epoch += 1;
+    }
+    Rows.Expected = (static_cast<uint32_t>(line + 1) << 8) | (tall ? CtrlTallSprites : 0);
     if (!same || !Rows.Built || Rows.Tall != tall) BuildSpriteRows(tall);
     return Rows.OnRow[line];
 }
 
-// Every column free again; plain stores, which for a few hundred bytes start
-// sooner than a string fill.
-void ClearTaken(bool* taken) {
-    static_assert(sizeof Render.SpriteTaken <= 272);
+inline uint64_t SpritesOnRow(int32_t line, uint32_t tallBit) {
+    uint32_t now = (static_cast<uint32_t>(line) << 8) | tallBit;
+    if (Render.SpriteMemoryWritten | Render.SpritePatternsWritten | (now != Rows.Expected))
+        return SpritesOnRowAfresh(line, tallBit != 0);
+    Rows.Expected = now + 256;
+    return Rows.OnRow[line];
+}
+
+bool SamePlanes(const uint8_t* a, const uint8_t* b) {
 #if defined(__SSE2__)
-    for (int32_t x = 0; x < 256; x += 16)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(taken + x), _mm_setzero_si128());
-    StoreWord(taken + 256, 0);
-    taken[264] = false;
+    __m128i differ =
+        _mm_or_si128(_mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)),
+                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(b))),
+                     _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16)),
+                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16))));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) == 0xFFFF;
 #else
-    std::memset(taken, 0, sizeof Render.SpriteTaken);
+    return std::memcmp(a, b, 32) == 0;
 #endif
 }
 
-// The sprites of onRow (not empty) on row `line`.
+// Key: the tile in bits 0-7, the attributes in 8-15, the height and pattern
+// table bits of the control register in 16-23.
+__attribute__((noinline)) void DecodeSprite(int32_t slot, uint64_t tag) {
+    int32_t tile = tag & 0xFF;
+    int32_t attr = (tag >> 8) & 0xFF;
+    uint32_t ctrl = (tag >> 16) & 0xFF;
+    int32_t height = (ctrl & CtrlTallSprites) ? 16 : 8;
+    int32_t base = (ctrl & CtrlSpritePatterns) ? 0x1000 : 0;
+    if (height == 16) {
+        base = (tile & 1) ? 0x1000 : 0;
+        tile &= 0xFE;
+    }
+    const uint8_t* planes = &Ppu.PpuMemory[base + tile * 16];
+    bool sameLook = static_cast<uint32_t>(LookTag[slot]) == static_cast<uint32_t>(tag);
+    LookTag[slot] = tag;
+    if (sameLook && SamePlanes(LookPlanes[slot], planes)) return;
+    std::memcpy(LookPlanes[slot], planes, sizeof LookPlanes[slot]);
+    uint64_t palette = static_cast<uint64_t>(16 + (attr & 3) * 4) * EveryByte;
+    for (int32_t row = 0; row < height; ++row) {
+        int32_t r = (attr & 0x80) ? height - 1 - row : row;
+        if (r >= 8) r += 8;  // the lower half is the next tile
+        // Flipped, column X shows bit 0 of the planes.
+        uint64_t values = (attr & 0x40) ? MirroredPixelWord(planes[r], planes[r + 8])
+                                        : PixelWord(planes[r], planes[r + 8]);
+        uint64_t opaque = NonZeroBytes(values);
+        LookRows[slot][row][0] = (values + palette) & opaque;
+        LookRows[slot][row][1] = opaque;
+    }
+}
+
+// The sprites of onRow (not empty) on row `line`. Render.SpriteTaken is all
+// clear between rows: the words a row marks are cleared after it.
 __attribute__((noinline)) void DrawSpriteRow(int32_t line, uint64_t onRow) {
-    int32_t height = (Ppu.PpuCtrl & CtrlTallSprites) ? 16 : 8;
-    int32_t smallBase = (Ppu.PpuCtrl & CtrlSpritePatterns) ? 0x1000 : 0;
+    uint32_t ctrl = Ppu.PpuCtrl & (CtrlTallSprites | CtrlSpritePatterns);
+    int32_t lastRow = (ctrl & CtrlTallSprites) ? 15 : 7;  // of a sprite
     int32_t leftmostX = (Ppu.PpuMask & MaskSpritesLeft) ? 0 : 8;
+    uint64_t tagBase = (uint64_t{Epoch} << 32) | (ctrl << 16) | 0x80000000u;
     uint8_t* row = &Render.IndexFrame[line * FrameWidth];
     if (Render.RowIsBackdrop[line]) {  // not drawn yet in this frame
         Render.RowIsBackdrop[line] = false;
         std::memset(row, Backdrop, FrameWidth);
     }
     bool* taken = Render.SpriteTaken;
-    ClearTaken(taken);
+    bool* marked[64];
+    int32_t markedCount = 0;
+
+    // Sprite 0 comes first, so it owns every column it is opaque in: the hit
+    // where one of them is not backdrop, and on its last row regardless.
+    if (onRow & 1) {
+        uint32_t sprite;
+        std::memcpy(&sprite, Ppu.SpriteRam, 4);
+        int32_t down = line - 1 - static_cast<int32_t>(sprite & 0xFF);
+        int32_t x = static_cast<int32_t>(sprite >> 24);
+        if (x >= leftmostX) {
+            if (x <= RightmostSpriteX) {
+                uint64_t tag = tagBase | ((sprite >> 8) & 0xFFFF);
+                int32_t slot = LookSlot(tag);
+                if (LookTag[slot] != tag) DecodeSprite(slot, tag);
+                if (LookRows[slot][down & lastRow][1] & NonZeroBytes(LoadWord(row + x)))
+                    Ppu.PpuStatus |= StatusSpriteHit;
+            }
+            if (down == lastRow) Ppu.PpuStatus |= StatusSpriteHit;
+        }
+    }
 
     for (; onRow; onRow &= onRow - 1) {  // lowest number first
         int32_t n = __builtin_ctzll(onRow);
-        const uint8_t* sprite = &Ppu.SpriteRam[n * 4];
-        int32_t top = sprite[0] + 1;
-        int32_t x = sprite[3];
+        uint32_t sprite;
+        std::memcpy(&sprite, &Ppu.SpriteRam[n * 4], 4);
+        int32_t down = line - 1 - static_cast<int32_t>(sprite & 0xFF);  // rows below its top
+        int32_t x = static_cast<int32_t>(sprite >> 24);
         // Left of the limit the whole sprite goes, not just its first columns.
         if (x < leftmostX) continue;
 
         if (x <= RightmostSpriteX) {
-            int32_t tile = sprite[1];
-            int32_t attr = sprite[2];
-            int32_t base = smallBase;
-            if (height == 16) {
-                base = (tile & 1) ? 0x1000 : 0;
-                tile &= 0xFE;
-            }
-            int32_t r = (attr & 0x80) ? top - line - 1 : line - top;
-            r &= height - 1;
-            if (r >= 8) r += 8;  // the lower half is the next tile
-            int32_t pattern = base + tile * 16 + r;
-            int32_t lo = Ppu.PpuMemory[pattern];
-            int32_t hi = Ppu.PpuMemory[pattern + 8];
+            uint64_t tag = tagBase | ((sprite >> 8) & 0xFFFF);
+            int32_t slot = LookSlot(tag);
+            if (LookTag[slot] != tag) DecodeSprite(slot, tag);
+            const uint64_t* decoded = LookRows[slot][down & lastRow];
+            uint64_t opaque = decoded[1];
             // A clear row of the pattern claims no column and shows nothing
             // (the lower halves of tall letters, shots and bombs).
-            if (!(lo | hi)) goto next;
-            uint64_t palette = static_cast<uint64_t>(16 + (attr & 3) * 4) * EveryByte;
-            bool inFront = !(attr & 0x20);
-
-            // Flipped, column X shows bit 0 of the planes.
-            uint64_t values = (attr & 0x40) ? MirroredPixelWord(lo, hi) : PixelWord(lo, hi);
+            if (!opaque) goto next;
+            bool inFront = !(sprite & 0x200000);  // attribute bit 5
 
             uint8_t* out = row + x;
             bool* owner = taken + x;
             uint64_t under = LoadWord(out);
             uint64_t owned = LoadWord(owner);
-            uint64_t opaque = NonZeroBytes(values);
             // The lowest-numbered opaque sprite owns a column even where the
             // background hides it; a behind sprite shows over backdrop only.
             uint64_t claims = opaque & ~(owned * 0xFF);
             uint64_t overBackground = NonZeroBytes(under);  // low two bits, 0 only for backdrop
-            if (n == 0 && (claims & overBackground)) Ppu.PpuStatus |= StatusSpriteHit;
             uint64_t draws = inFront ? claims : claims & ~overBackground;
-            under = (under & ~draws) | ((values + palette) & draws);
+            under = (under & ~draws) | (decoded[0] & draws);
             owned |= opaque & EveryByte;
             StoreWord(out, under);
             StoreWord(owner, owned);
+            marked[markedCount++] = owner;
         }
-    next:
-        // Sprite 0 also raises the hit on its last row, over backdrop or not.
-        if (n == 0 && line == top + height - 1) Ppu.PpuStatus |= StatusSpriteHit;
+    next:;
     }
+    while (markedCount) StoreWord(marked[--markedCount], 0);
 }
 
 }  // namespace
@@ -162,6 +236,6 @@ void Ppu_DrawSprites(int32_t line) {
     if (!(Ppu.PpuMask & MaskShowSprites)) return;
     // No sprite starts above row 1, so row -1 (the call for scanline 0) is empty.
     if (static_cast<uint32_t>(line) >= FrameHeight) return;
-    uint64_t onRow = SpritesOnRow(line, (Ppu.PpuCtrl & CtrlTallSprites) != 0);
+    uint64_t onRow = SpritesOnRow(line, Ppu.PpuCtrl & CtrlTallSprites);
     if (onRow) DrawSpriteRow(line, onRow);
 }

@@ -414,3 +414,35 @@ TEST(PpuSprites, RowsFollowChangesMadeBetweenThem) {
         EXPECT_EQ(next, changes.size());
     }
 }
+
+// The sprite renderer keeps the rows of what it drew; a pattern written
+// afterwards, through the port between frames or directly (announced) between
+// two rows, shows from the next row drawn, on every sprite showing the tile.
+TEST(PpuSprites, PatternWritesShowOnTheRowsDrawnAfterThem) {
+    SetUpScene(0x18, 0, {{1, 39, 5, 0, 100}, {2, 39, 5, 0x40, 140}, {9, 49, 5, 0, 100}});
+    DrawFrame();
+    EXPECT_EQ(At(100, 40), 17);
+    EXPECT_EQ(At(140, 40), 17);
+
+    VramTile(
+        0, 5, [](int) { return 0; }, [](int) { return 0xFF; });  // solid colour 2
+    PpuSetScroll(0, 0);
+    DrawFrame();
+    for (int y : {40, 47, 50, 57}) {
+        EXPECT_EQ(At(100, y), 18) << "between frames, row " << y;
+        EXPECT_EQ(At(147, y < 48 ? y : 40), 18) << "between frames, row " << y;
+    }
+
+    for (int line = 0; line <= 43; ++line) Ppu_DrawScanline(line);  // rows up to 42
+    for (int r = 0; r < 8; ++r) {
+        Ppu.PpuMemory[5 * 16 + r] = 0xFF;  // solid colour 3
+        Ppu.PpuMemory[5 * 16 + 8 + r] = 0xFF;
+    }
+    Ppu_VideoMemoryWritten();
+    for (int line = 44; line <= 262; ++line) Ppu_DrawScanline(line);
+    for (int y = 40; y < 48; ++y) {
+        EXPECT_EQ(At(100, y), y < 43 ? 18 : 19) << "between rows, row " << y;
+        EXPECT_EQ(At(140, y), y < 43 ? 18 : 19) << "between rows, row " << y;
+    }
+    EXPECT_EQ(At(100, 50), 19);
+}
