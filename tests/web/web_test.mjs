@@ -24,7 +24,8 @@
 //   cost    a benchmark, not a test: the page's time a frame with frames run
 //           back to back (the bench play's keys, --keys FILE), printed; with
 //           --no-draw the program alone, the page's drawing left out; --webgl
-//           drawn with WebGL even in software (the page's 2D canvas otherwise here)
+//           drawn with WebGL even in software (the page's 2D canvas otherwise here);
+//           --frames N frames timed (3000)
 // The page is served on 127.0.0.1 by python3's http.server on a free port.
 import { spawn, execFileSync } from "node:child_process";
 import { appendFileSync, cpSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -1269,7 +1270,7 @@ async function casePauseTap(url) {
 async function caseCost(url) {
     const script = parseKeyScript(readFileSync(option("--keys"), "utf8"));
     const noDraw = argv.includes("--no-draw");
-    const first = 300, last = 3300, runs = [], busy = [];
+    const first = 300, last = first + Number(option("--frames", "3000")), runs = [], busy = [];
     let drawing = "";
     for (let run = 0; run < 3; ++run) {
         const { browser, page } = await openPage(url + (argv.includes("--webgl") ? "?test=1&webgl=software" : "?test=1"));
