@@ -24,8 +24,12 @@
         whole: 0, // the whole multiple the canvas holds
         drawn: false,
         gl: null, // the WebGL 2 picture, where the browser has it on a GPU
-        small: null, // else a 2D canvas of the frame, enlarged into the picture's
-        image: null, // over the program's memory once the first frame comes
+        // Else a 2D canvas: the box that changed is enlarged by the program
+        // and put (an image over its memory); past the largest multiple the
+        // program enlarges, put into a canvas of the frame and drawn enlarged.
+        enlarged: null,
+        small: null,
+        image: null,
         frame: null, // the last frame handed over (a view of the program's memory)
     };
     const scrn = $("scrn");
@@ -125,11 +129,29 @@
                                gl.COLOR_BUFFER_BIT, gl.NEAREST);
             return;
         }
-        const across = scrn.width / frameWidth;
-        const down = scrn.height / frameHeight;
+        // The program enlarges the box into its memory, put straight into the
+        // canvas: far cheaper than drawImage's enlargement where the canvas
+        // is drawn by the processor.
+        const whole = scrn.width / frameWidth;
+        const rgba = picture.frame;
+        const at = Module._Web_EnlargeFrame(whole, left, top, width, height);
+        if (at) {
+            const image = picture.enlarged;
+            if (!image || image.width !== scrn.width || image.data.byteOffset !== at)
+                picture.enlarged = new ImageData(new Uint8ClampedArray(rgba.buffer, at, scrn.width * scrn.height * 4),
+                                                 scrn.width, scrn.height);
+            scrnContext.putImageData(picture.enlarged, 0, 0, left * whole, top * whole, width * whole,
+                                     height * whole);
+            return;
+        }
+        const data = picture.image && picture.image.data;
+        if (!data || data.buffer !== rgba.buffer || data.byteOffset !== rgba.byteOffset)
+            picture.image = new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length),
+                                          frameWidth, frameHeight);
+        smallContext.putImageData(picture.image, 0, 0, left, top, width, height);
         scrnContext.imageSmoothingEnabled = false;
-        scrnContext.drawImage(picture.small, left, top, width, height, left * across, top * down,
-                              width * across, height * down);
+        scrnContext.drawImage(picture.small, left, top, width, height, left * whole, top * whole,
+                              width * whole, height * whole);
     }
 
     function setRect(element, r) {
@@ -599,11 +621,7 @@
                 if (picture.drawn) uploadAndShow(rgba, width, top, boxHeight);
                 else uploadAndShow(rgba, width, 0, height);
             } else {
-                const data = picture.image && picture.image.data;
-                if (!data || data.buffer !== rgba.buffer || data.byteOffset !== rgba.byteOffset)
-                    picture.image = new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length),
-                                                  width, height);
-                smallContext.putImageData(picture.image, 0, 0, left, top, boxWidth, boxHeight);
+                picture.frame = rgba;
                 if (picture.drawn) {
                     showPicture(left, top, boxWidth, boxHeight);
                 } else {

@@ -1116,7 +1116,9 @@ async function casePicture(url) {
         check(drawing === (noWebgl ? "2d" : "webgl"), `the page draws with ${noWebgl ? "a 2D canvas" : "WebGL"} (${drawing})`);
         // Last, with WebGL: the context lost and given back (a GPU reset), with
         // no frame coming after it (the frames have stopped, as in a pause).
-        const sizes = [[1024, 768], [1600, 1000], [800, 600]];
+        // x2, x3, x2, x1, x4 and x5 (past the program's largest enlargement
+        // for the 2D canvas).
+        const sizes = [[1024, 768], [1600, 1000], [520, 350], [1600, 1400], [1920, 1720], [800, 600]];
         if (!noWebgl) sizes.push([800, 600, "lost"]);
         for (const [width, height, lost] of sizes) {
             const where = `${width} x ${height}${lost ? " after a lost context" : ""}`;
