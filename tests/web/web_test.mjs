@@ -25,10 +25,12 @@
 //           back to back (the bench play's keys, --keys FILE), printed; with
 //           --no-draw the program alone, the page's drawing left out; --webgl
 //           drawn with WebGL even in software (the page's 2D canvas otherwise here);
-//           --frames N frames timed (3000)
+//           --frames N frames timed (3000); --paced [--seconds S] the processor
+//           time of the browser's processes a frame at the game's own pace instead
+//           (--no-sound: the synthesiser left out)
 // The page is served on 127.0.0.1 by python3's http.server on a free port.
 import { spawn, execFileSync } from "node:child_process";
-import { appendFileSync, cpSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { appendFileSync, cpSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import puppeteer from "puppeteer-core";
@@ -1270,6 +1272,7 @@ async function casePauseTap(url) {
 // frames back to back. With --no-draw the page draws nothing: the
 // program's own cost (the core, its colours and the frame handed over).
 async function caseCost(url) {
+    if (argv.includes("--paced")) return pacedCost(url);
     const script = parseKeyScript(readFileSync(option("--keys"), "utf8"));
     const noDraw = argv.includes("--no-draw");
     const first = 300, last = first + Number(option("--frames", "3000")), runs = [], busy = [];
@@ -1316,6 +1319,73 @@ async function caseCost(url) {
     console.log(`page cost${noDraw ? " without drawing" : ` (${drawing})`}: ${runs[1].toFixed(3)} ms a frame, median of ` +
                 `${runs.map((r) => r.toFixed(3)).join(", ")} (frames ${first}-${last} back to back); ` +
                 `within runs of frames ${busy[1].toFixed(3)} ms, median of ${busy.map((r) => r.toFixed(3)).join(", ")}`);
+}
+
+// The processor time (user and system, in clock ticks) of a process and all
+// its descendants, from /proc.
+function treeTicks(root) {
+    const parents = new Map(), ticks = new Map();
+    for (const name of readdirSync("/proc")) {
+        if (!/^\d+$/.test(name)) continue;
+        try {
+            const stat = readFileSync(`/proc/${name}/stat`, "utf8");
+            const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+            parents.set(Number(name), Number(fields[1]));
+            ticks.set(Number(name), Number(fields[11]) + Number(fields[12]));
+        } catch {
+            // gone meanwhile
+        }
+    }
+    const each = new Map();
+    for (const [pid, count] of ticks) {
+        for (let at = pid; at > 1; at = parents.get(at) ?? 0)
+            if (at === root) {
+                let type = "browser";
+                try {
+                    type = /--type=(\S+)/.exec(readFileSync(`/proc/${pid}/cmdline`, "utf8").replaceAll("\0", " "))?.[1] ?? type;
+                } catch {
+                    // gone meanwhile
+                }
+                each.set(type, (each.get(type) ?? 0) + count);
+                break;
+            }
+    }
+    return each;
+}
+
+// --paced: the game at its own pace (a frame each 18 ms, as a player has it);
+// the processor time of all the browser's processes a frame, over --seconds S
+// (20) of the bench play after its first 5 s.
+async function pacedCost(url) {
+    const script = parseKeyScript(readFileSync(option("--keys"), "utf8"));
+    const seconds = Number(option("--seconds", "20"));
+    const { browser, page } = await openPage(url + (argv.includes("--webgl") ? "?test=1&webgl=software" : "?test=1"));
+    try {
+        await until(page, () => typeof QuorixTest === "object" && window.Module?.calledRun === true,
+                    null, 60, "the test hook and the program");
+        await page.evaluate((script, silent) => {
+            QuorixTest.script = script;
+            if (silent) QuorixSound.start = () => Promise.reject(new Error("left out"));
+        }, script, argv.includes("--no-sound"));
+        await startGame(page);
+        await new Promise((r) => setTimeout(r, 5000));
+        const pid = browser.process().pid;
+        const f0 = await page.evaluate(() => QuorixTest.frame);
+        const t0 = treeTicks(pid);
+        await new Promise((r) => setTimeout(r, seconds * 1000));
+        const f1 = await page.evaluate(() => QuorixTest.frame);
+        const t1 = treeTicks(pid);
+        const drawing = await page.evaluate(() => QuorixTest.drawing);
+        // 100 clock ticks a second
+        const msOf = (type) => (((t1.get(type) ?? 0) - (t0.get(type) ?? 0)) * 10) / (f1 - f0);
+        const types = [...t1.keys()].sort();
+        const all = types.reduce((sum, type) => sum + msOf(type), 0);
+        console.log(`page cost at its own pace (${drawing}): ${all.toFixed(3)} ms of processor time a frame over ` +
+                    `the browser's processes (${types.map((type) => `${type} ${msOf(type).toFixed(3)}`).join(", ")}), ` +
+                    `${f1 - f0} frames in ${seconds} s, ${((all * (f1 - f0)) / (seconds * 10)).toFixed(1)} % of a core`);
+    } finally {
+        await browser.close();
+    }
 }
 
 const cases = { box: caseBox, replay: caseReplay, keys: caseKeys, rate: caseRate, touch: caseTouch,
