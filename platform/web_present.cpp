@@ -2,7 +2,8 @@
 // bytes in the program's memory (web/page.js, QuorixPage.drawFrame), with the
 // box of pixels that changed since the last frame it was handed; the page
 // enlarges that box by the largest whole multiple that fits the picture area
-// with nearest-neighbour sampling into the canvas, and lets the browser scale
+// with nearest-neighbour sampling into the canvas (for its 2D canvas,
+// Web_EnlargeFrame below does the enlarging), and lets the browser scale
 // that canvas smoothly to the area's exact size: every frame pixel is as wide
 // and as tall as every other. A frame the same as the last is not handed over.
 #include <emscripten.h>
