@@ -15,7 +15,9 @@
 //   slow    a slow mobile network: the box soon, never a black page after OK
 //   picture the canvas's pixels against quorix-run's PNG of the same frame, and
 //           the canvas's whole multiple (floored) at a few window sizes; drawn
-//           with WebGL, or with --no-webgl in a browser without it (the 2D canvas)
+//           with WebGL, or with --no-webgl in a browser without it (the 2D canvas
+//           enlarged by drawImage), or with --2d as the page chooses where WebGL
+//           is software only (the 2D canvas, the program enlarging)
 //   schedule the frame pacing on animation frames the test times: 18 ms apart,
 //           counted afresh after a late frame and after a pause
 //   pause_tap  a key tapped while the page is paused does not reach the game
@@ -48,7 +50,9 @@ const chromiumPath = option("--chromium", "/usr/bin/chromium");
 // draws with a 2D canvas unless told (webgl=software) to use it all the same;
 // --no-webgl takes WebGL away from the browser.
 const noWebgl = argv.includes("--no-webgl");
-const pageQuery = noWebgl ? "?test=1" : "?test=1&webgl=software";
+// --2d: WebGL there but only in software, as the page finds it here.
+const cpu2d = argv.includes("--2d");
+const pageQuery = noWebgl || cpu2d ? "?test=1" : "?test=1&webgl=software";
 mkdirSync(outDir, { recursive: true });
 
 let failures = 0;
@@ -211,7 +215,8 @@ async function caseBox(url) {
         check(await page.evaluate(() => QuorixTest.soundStarted), "OK started the sound");
         // The browser's WebGL here is SwiftShader, a software renderer.
         const drawing = await page.evaluate(() => QuorixTest.drawing);
-        check(drawing === "2d", `with WebGL only in software the page draws with a 2D canvas (${drawing})`);
+        check(drawing === "2d-cpu", "with WebGL only in software the page draws with a 2D canvas, the program " +
+              `enlarging (${drawing})`);
         const painted = await page.evaluate(() =>
             performance.getEntriesByName("first-contentful-paint")[0]?.startTime ?? NaN);
         console.log(`box painted ${painted.toFixed(0)} ms after the navigation started`);
@@ -1115,13 +1120,14 @@ async function casePicture(url) {
         await startGame(page);
         await until(page, (f) => QuorixTest.frame >= f, frame, 120, `frame ${frame}`);
         const drawing = await page.evaluate(() => QuorixTest.drawing);
-        check(drawing === (noWebgl ? "2d" : "webgl"), `the page draws with ${noWebgl ? "a 2D canvas" : "WebGL"} (${drawing})`);
+        const how = noWebgl ? "2d" : cpu2d ? "2d-cpu" : "webgl";
+        check(drawing === how, `the page draws with ${how} (${drawing})`);
         // Last, with WebGL: the context lost and given back (a GPU reset), with
         // no frame coming after it (the frames have stopped, as in a pause).
         // x2, x3, x2, x1, x4 and x5 (past the program's largest enlargement
         // for the 2D canvas).
         const sizes = [[1024, 768], [1600, 1000], [520, 350], [1600, 1400], [1920, 1720], [800, 600]];
-        if (!noWebgl) sizes.push([800, 600, "lost"]);
+        if (how === "webgl") sizes.push([800, 600, "lost"]);
         for (const [width, height, lost] of sizes) {
             const where = `${width} x ${height}${lost ? " after a lost context" : ""}`;
             await page.setViewport({ width, height });
