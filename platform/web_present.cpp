@@ -2,10 +2,14 @@
 // bytes in the program's memory (web/page.js, QuorixPage.drawFrame), with the
 // box of pixels that changed since the last frame it was handed; the page
 // enlarges that box by the largest whole multiple that fits the picture area
-// with nearest-neighbour sampling into the canvas, and lets the browser scale
+// with nearest-neighbour sampling into the canvas (for its 2D canvas,
+// Web_EnlargeFrame below does the enlarging), and lets the browser scale
 // that canvas smoothly to the area's exact size: every frame pixel is as wide
 // and as tall as every other. A frame the same as the last is not handed over.
 #include <emscripten.h>
+#include <wasm_simd128.h>
+
+#include <cstring>
 
 #include "platform/artwork.h"
 #include "platform/declares.h"
@@ -17,8 +21,14 @@ namespace {
 constexpr int FrameWidthPx = FrameWidth;
 constexpr int FrameHeightPx = FrameHeight;
 
+// The largest whole multiple the page's 2D canvas is drawn at from here; a
+// larger one enlarges with the canvas's own drawImage.
+constexpr int LargestWhole = 4;
+
 struct WebPresentState {
     uint32_t Rgba[FrameWidthPx * FrameHeightPx];  // bytes R, G, B, A
+    // The frame enlarged by a whole multiple, FrameWidthPx * whole pixels a row.
+    uint32_t Enlarged[FrameWidthPx * LargestWhole * FrameHeightPx * LargestWhole];
     uint32_t Image1Rgba[Image1Width * Image1Height];
     uint32_t IconRgba[IconSize * IconSize];
     bool Packed;  // Rgba is the last frame, packed whole or from the core's changed tiles
@@ -99,4 +109,42 @@ int StretchDIBits(int, int, int, int, int, int, int srcWidth, int srcHeight, con
     }
     WebPage_DrawFrame(Present.Rgba, bits, FrameWidthPx, FrameHeightPx, left, top, width, height);
     return FrameHeightPx;
+}
+
+// The page's 2D canvas: a box of the last frame (left and width a multiple of
+// 8) enlarged `whole` times nearest-neighbour, for a putImageData into the
+// canvas as it is shown. Returns where the enlarged frame lies, 0 for a
+// multiple too large.
+extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t* Web_EnlargeFrame(int whole, int left, int top,
+                                                                 int width, int height) {
+    if (whole == 1) return Present.Rgba;
+    if (whole < 1 || whole > LargestWhole || left < 0 || top < 0 || width < 0 || height < 0 ||
+        left + width > FrameWidthPx || top + height > FrameHeightPx || (left | width) & 7)
+        return nullptr;
+    const int stride = FrameWidthPx * whole;
+    for (int y = top; y < top + height; ++y) {
+        const uint32_t* from = Present.Rgba + y * FrameWidthPx + left;
+        uint32_t* to = Present.Enlarged + y * whole * stride + left * whole;
+        for (int x = 0; x < width; x += 4) {
+            v128_t four = wasm_v128_load(from + x);
+            uint32_t* at = to + x * whole;
+            if (whole == 2) {
+                wasm_v128_store(at, wasm_i32x4_shuffle(four, four, 0, 0, 1, 1));
+                wasm_v128_store(at + 4, wasm_i32x4_shuffle(four, four, 2, 2, 3, 3));
+            } else if (whole == 4) {
+                wasm_v128_store(at, wasm_i32x4_shuffle(four, four, 0, 0, 0, 0));
+                wasm_v128_store(at + 4, wasm_i32x4_shuffle(four, four, 1, 1, 1, 1));
+                wasm_v128_store(at + 8, wasm_i32x4_shuffle(four, four, 2, 2, 2, 2));
+                wasm_v128_store(at + 12, wasm_i32x4_shuffle(four, four, 3, 3, 3, 3));
+            } else {
+                wasm_v128_store(at, wasm_i32x4_shuffle(four, four, 0, 0, 0, 1));
+                wasm_v128_store(at + 4, wasm_i32x4_shuffle(four, four, 1, 1, 2, 2));
+                wasm_v128_store(at + 8, wasm_i32x4_shuffle(four, four, 2, 3, 3, 3));
+            }
+        }
+        for (int copy = 1; copy < whole; ++copy)
+            std::memcpy(to + copy * stride, to,
+                        static_cast<size_t>(width * whole) * sizeof(uint32_t));
+    }
+    return Present.Enlarged;
 }

@@ -24,8 +24,13 @@
         whole: 0, // the whole multiple the canvas holds
         drawn: false,
         gl: null, // the WebGL 2 picture, where the browser has it on a GPU
-        small: null, // else a 2D canvas of the frame, enlarged into the picture's
-        image: null, // over the program's memory once the first frame comes
+        // Else a 2D canvas: the box that changed is enlarged by the program
+        // and put (an image over its memory), or put into a canvas of the
+        // frame and drawn enlarged.
+        programEnlarges: false,
+        enlarged: null,
+        small: null,
+        image: null,
         frame: null, // the last frame handed over (a view of the program's memory)
     };
     const scrn = $("scrn");
@@ -41,14 +46,14 @@
     const softwareWebgl = /[?&]webgl=software(&|$)/.test(location.search) &&
         new URLSearchParams(location.search).get("test") === "1";
     // Asked of a canvas of its own: one that has had a WebGL context never
-    // gives a 2D one.
-    function webglDraws() {
+    // gives a 2D one. Null for no WebGL 2.
+    function webglRenderer() {
         const probe = document.createElement("canvas").getContext("webgl2");
-        if (!probe) return false;
+        if (!probe) return null;
         const info = probe.getExtension("WEBGL_debug_renderer_info");
         const renderer = info ? String(probe.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
         probe.getExtension("WEBGL_lose_context")?.loseContext();
-        return softwareWebgl || !/swiftshader|llvmpipe|softpipe|software|basic render/i.test(renderer);
+        return renderer;
     }
     function startGl() {
         const gl = scrn.getContext("webgl2", { alpha: false, antialias: false, depth: false, stencil: false,
@@ -68,7 +73,13 @@
         smallContext = picture.small.getContext("2d");
         scrnContext = scrn.getContext("2d", { alpha: false });
     }
-    if (webglDraws()) picture.gl = startGl();
+    const renderer = webglRenderer();
+    // Where WebGL is software the 2D canvases are drawn by the processor too,
+    // and the program enlarges the picture for the canvas (cheaper there than
+    // drawImage); where the browser has no WebGL 2 its 2D canvas may well be
+    // on a GPU, which enlarges with drawImage for next to nothing.
+    picture.programEnlarges = renderer !== null && /swiftshader|llvmpipe|softpipe|software|basic render/i.test(renderer);
+    if (renderer !== null && (softwareWebgl || !picture.programEnlarges)) picture.gl = startGl();
     if (!picture.gl) start2d();
     // A lost context (the GPU reset) comes back blank: the whole frame again.
     scrn.addEventListener("webglcontextlost", (event) => event.preventDefault());
@@ -125,11 +136,29 @@
                                gl.COLOR_BUFFER_BIT, gl.NEAREST);
             return;
         }
-        const across = scrn.width / frameWidth;
-        const down = scrn.height / frameHeight;
+        // The program enlarges the box into its memory, put straight into the
+        // canvas: far cheaper than drawImage's enlargement where the canvas
+        // is drawn by the processor (up to the largest multiple it enlarges).
+        const whole = scrn.width / frameWidth;
+        const rgba = picture.frame;
+        const at = picture.programEnlarges ? Module._Web_EnlargeFrame(whole, left, top, width, height) : 0;
+        if (at) {
+            const image = picture.enlarged;
+            if (!image || image.width !== scrn.width || image.data.byteOffset !== at)
+                picture.enlarged = new ImageData(new Uint8ClampedArray(rgba.buffer, at, scrn.width * scrn.height * 4),
+                                                 scrn.width, scrn.height);
+            scrnContext.putImageData(picture.enlarged, 0, 0, left * whole, top * whole, width * whole,
+                                     height * whole);
+            return;
+        }
+        const data = picture.image && picture.image.data;
+        if (!data || data.buffer !== rgba.buffer || data.byteOffset !== rgba.byteOffset)
+            picture.image = new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length),
+                                          frameWidth, frameHeight);
+        smallContext.putImageData(picture.image, 0, 0, left, top, width, height);
         scrnContext.imageSmoothingEnabled = false;
-        scrnContext.drawImage(picture.small, left, top, width, height, left * across, top * down,
-                              width * across, height * down);
+        scrnContext.drawImage(picture.small, left, top, width, height, left * whole, top * whole,
+                              width * whole, height * whole);
     }
 
     function setRect(element, r) {
@@ -599,11 +628,7 @@
                 if (picture.drawn) uploadAndShow(rgba, width, top, boxHeight);
                 else uploadAndShow(rgba, width, 0, height);
             } else {
-                const data = picture.image && picture.image.data;
-                if (!data || data.buffer !== rgba.buffer || data.byteOffset !== rgba.byteOffset)
-                    picture.image = new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length),
-                                                  width, height);
-                smallContext.putImageData(picture.image, 0, 0, left, top, boxWidth, boxHeight);
+                picture.frame = rgba;
                 if (picture.drawn) {
                     showPicture(left, top, boxWidth, boxHeight);
                 } else {
@@ -691,7 +716,8 @@
         captures: {},
         midiLines: [],
         lastBits: null,
-        drawing: picture.gl ? "webgl" : "2d", // how the page draws its frames
+        // how the page draws its frames
+        drawing: picture.gl ? "webgl" : picture.programEnlarges ? "2d-cpu" : "2d",
         windowTurn(turn) {
             const frame = turn - 1;
             this.frame = frame;

@@ -39,7 +39,23 @@
         sound.worklet.catch(() => {});
     }
 
+    // The short messages of one turn of the page go to the worklet in one
+    // message, each as status | data1 << 8 | data2 << 16: a message a note
+    // cost the page's thread a quarter of its time a frame.
+    const batch = [];
+    function postBatch() {
+        if (batch.length) sound.node.port.postMessage({type: 'midis', list: batch.splice(0)});
+    }
+    function postMidi(status, data1, data2) {
+        if (!batch.length) queueMicrotask(postBatch);
+        batch.push(status | data1 << 8 | data2 << 16);
+    }
     function post(msg) {
+        if (msg.type === 'midi') {
+            postMidi(msg.status, msg.data1, msg.data2);
+            return;
+        }
+        postBatch();
         sound.node.port.postMessage(msg);
     }
 
@@ -165,7 +181,8 @@
                 waiter.sentMs = performance.now();
                 waiter.contextTime = sound.context.currentTime;
             }
-            deliver({type: 'midi', status: status & 0xff, data1: data1 & 0x7f, data2: data2 & 0x7f});
+            if (sound.ready) postMidi(status & 0xff, data1 & 0x7f, data2 & 0x7f);
+            else wait({type: 'midi', status: status & 0xff, data1: data1 & 0x7f, data2: data2 & 0x7f});
         },
 
         silence() {

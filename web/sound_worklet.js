@@ -267,7 +267,9 @@ class QuorixSynthProcessor extends AudioWorkletProcessor {
             this.waiting.push(msg);
             return;
         }
-        if (msg.type === 'midi') this.shortMessage(msg.status, msg.data1, msg.data2);
+        if (msg.type === 'midis') {
+            for (const m of msg.list) this.shortMessage(m & 0xff, m >> 8 & 0xff, m >> 16);
+        } else if (msg.type === 'midi') this.shortMessage(msg.status, msg.data1, msg.data2);
         else if (msg.type === 'silence') this.silence();
         else if (msg.type === 'probe') this.onsetProbe = true;
     }

@@ -15,7 +15,9 @@
 //   slow    a slow mobile network: the box soon, never a black page after OK
 //   picture the canvas's pixels against quorix-run's PNG of the same frame, and
 //           the canvas's whole multiple (floored) at a few window sizes; drawn
-//           with WebGL, or with --no-webgl in a browser without it (the 2D canvas)
+//           with WebGL, or with --no-webgl in a browser without it (the 2D canvas
+//           enlarged by drawImage), or with --2d as the page chooses where WebGL
+//           is software only (the 2D canvas, the program enlarging)
 //   schedule the frame pacing on animation frames the test times: 18 ms apart,
 //           counted afresh after a late frame and after a pause
 //   pause_tap  a key tapped while the page is paused does not reach the game
@@ -24,10 +26,13 @@
 //   cost    a benchmark, not a test: the page's time a frame with frames run
 //           back to back (the bench play's keys, --keys FILE), printed; with
 //           --no-draw the program alone, the page's drawing left out; --webgl
-//           drawn with WebGL even in software (the page's 2D canvas otherwise here)
+//           drawn with WebGL even in software (the page's 2D canvas otherwise here);
+//           --frames N frames timed (3000); --paced [--seconds S] the processor
+//           time of the browser's processes a frame at the game's own pace instead
+//           (--no-sound: the synthesiser left out)
 // The page is served on 127.0.0.1 by python3's http.server on a free port.
 import { spawn, execFileSync } from "node:child_process";
-import { appendFileSync, cpSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { appendFileSync, cpSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import puppeteer from "puppeteer-core";
@@ -45,7 +50,9 @@ const chromiumPath = option("--chromium", "/usr/bin/chromium");
 // draws with a 2D canvas unless told (webgl=software) to use it all the same;
 // --no-webgl takes WebGL away from the browser.
 const noWebgl = argv.includes("--no-webgl");
-const pageQuery = noWebgl ? "?test=1" : "?test=1&webgl=software";
+// --2d: WebGL there but only in software, as the page finds it here.
+const cpu2d = argv.includes("--2d");
+const pageQuery = noWebgl || cpu2d ? "?test=1" : "?test=1&webgl=software";
 mkdirSync(outDir, { recursive: true });
 
 let failures = 0;
@@ -208,7 +215,8 @@ async function caseBox(url) {
         check(await page.evaluate(() => QuorixTest.soundStarted), "OK started the sound");
         // The browser's WebGL here is SwiftShader, a software renderer.
         const drawing = await page.evaluate(() => QuorixTest.drawing);
-        check(drawing === "2d", `with WebGL only in software the page draws with a 2D canvas (${drawing})`);
+        check(drawing === "2d-cpu", "with WebGL only in software the page draws with a 2D canvas, the program " +
+              `enlarging (${drawing})`);
         const painted = await page.evaluate(() =>
             performance.getEntriesByName("first-contentful-paint")[0]?.startTime ?? NaN);
         console.log(`box painted ${painted.toFixed(0)} ms after the navigation started`);
@@ -1112,11 +1120,14 @@ async function casePicture(url) {
         await startGame(page);
         await until(page, (f) => QuorixTest.frame >= f, frame, 120, `frame ${frame}`);
         const drawing = await page.evaluate(() => QuorixTest.drawing);
-        check(drawing === (noWebgl ? "2d" : "webgl"), `the page draws with ${noWebgl ? "a 2D canvas" : "WebGL"} (${drawing})`);
+        const how = noWebgl ? "2d" : cpu2d ? "2d-cpu" : "webgl";
+        check(drawing === how, `the page draws with ${how} (${drawing})`);
         // Last, with WebGL: the context lost and given back (a GPU reset), with
         // no frame coming after it (the frames have stopped, as in a pause).
-        const sizes = [[1024, 768], [1600, 1000], [800, 600]];
-        if (!noWebgl) sizes.push([800, 600, "lost"]);
+        // x2, x3, x2, x1, x4 and x5 (past the program's largest enlargement
+        // for the 2D canvas).
+        const sizes = [[1024, 768], [1600, 1000], [520, 350], [1600, 1400], [1920, 1720], [800, 600]];
+        if (how === "webgl") sizes.push([800, 600, "lost"]);
         for (const [width, height, lost] of sizes) {
             const where = `${width} x ${height}${lost ? " after a lost context" : ""}`;
             await page.setViewport({ width, height });
@@ -1267,9 +1278,10 @@ async function casePauseTap(url) {
 // frames back to back. With --no-draw the page draws nothing: the
 // program's own cost (the core, its colours and the frame handed over).
 async function caseCost(url) {
+    if (argv.includes("--paced")) return pacedCost(url);
     const script = parseKeyScript(readFileSync(option("--keys"), "utf8"));
     const noDraw = argv.includes("--no-draw");
-    const first = 300, last = 3300, runs = [], busy = [];
+    const first = 300, last = first + Number(option("--frames", "3000")), runs = [], busy = [];
     let drawing = "";
     for (let run = 0; run < 3; ++run) {
         const { browser, page } = await openPage(url + (argv.includes("--webgl") ? "?test=1&webgl=software" : "?test=1"));
@@ -1313,6 +1325,73 @@ async function caseCost(url) {
     console.log(`page cost${noDraw ? " without drawing" : ` (${drawing})`}: ${runs[1].toFixed(3)} ms a frame, median of ` +
                 `${runs.map((r) => r.toFixed(3)).join(", ")} (frames ${first}-${last} back to back); ` +
                 `within runs of frames ${busy[1].toFixed(3)} ms, median of ${busy.map((r) => r.toFixed(3)).join(", ")}`);
+}
+
+// The processor time (user and system, in clock ticks) of a process and all
+// its descendants, from /proc.
+function treeTicks(root) {
+    const parents = new Map(), ticks = new Map();
+    for (const name of readdirSync("/proc")) {
+        if (!/^\d+$/.test(name)) continue;
+        try {
+            const stat = readFileSync(`/proc/${name}/stat`, "utf8");
+            const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+            parents.set(Number(name), Number(fields[1]));
+            ticks.set(Number(name), Number(fields[11]) + Number(fields[12]));
+        } catch {
+            // gone meanwhile
+        }
+    }
+    const each = new Map();
+    for (const [pid, count] of ticks) {
+        for (let at = pid; at > 1; at = parents.get(at) ?? 0)
+            if (at === root) {
+                let type = "browser";
+                try {
+                    type = /--type=(\S+)/.exec(readFileSync(`/proc/${pid}/cmdline`, "utf8").replaceAll("\0", " "))?.[1] ?? type;
+                } catch {
+                    // gone meanwhile
+                }
+                each.set(type, (each.get(type) ?? 0) + count);
+                break;
+            }
+    }
+    return each;
+}
+
+// --paced: the game at its own pace (a frame each 18 ms, as a player has it);
+// the processor time of all the browser's processes a frame, over --seconds S
+// (20) of the bench play after its first 5 s.
+async function pacedCost(url) {
+    const script = parseKeyScript(readFileSync(option("--keys"), "utf8"));
+    const seconds = Number(option("--seconds", "20"));
+    const { browser, page } = await openPage(url + (argv.includes("--webgl") ? "?test=1&webgl=software" : "?test=1"));
+    try {
+        await until(page, () => typeof QuorixTest === "object" && window.Module?.calledRun === true,
+                    null, 60, "the test hook and the program");
+        await page.evaluate((script, silent) => {
+            QuorixTest.script = script;
+            if (silent) QuorixSound.start = () => Promise.reject(new Error("left out"));
+        }, script, argv.includes("--no-sound"));
+        await startGame(page);
+        await new Promise((r) => setTimeout(r, 5000));
+        const pid = browser.process().pid;
+        const f0 = await page.evaluate(() => QuorixTest.frame);
+        const t0 = treeTicks(pid);
+        await new Promise((r) => setTimeout(r, seconds * 1000));
+        const f1 = await page.evaluate(() => QuorixTest.frame);
+        const t1 = treeTicks(pid);
+        const drawing = await page.evaluate(() => QuorixTest.drawing);
+        // 100 clock ticks a second
+        const msOf = (type) => (((t1.get(type) ?? 0) - (t0.get(type) ?? 0)) * 10) / (f1 - f0);
+        const types = [...t1.keys()].sort();
+        const all = types.reduce((sum, type) => sum + msOf(type), 0);
+        console.log(`page cost at its own pace (${drawing}): ${all.toFixed(3)} ms of processor time a frame over ` +
+                    `the browser's processes (${types.map((type) => `${type} ${msOf(type).toFixed(3)}`).join(", ")}), ` +
+                    `${f1 - f0} frames in ${seconds} s, ${((all * (f1 - f0)) / (seconds * 10)).toFixed(1)} % of a core`);
+    } finally {
+        await browser.close();
+    }
 }
 
 const cases = { box: caseBox, replay: caseReplay, keys: caseKeys, rate: caseRate, touch: caseTouch,
