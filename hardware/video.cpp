@@ -35,7 +35,7 @@ void ConvertPlain(const uint8_t* in, const uint32_t* palette, uint32_t* out, uin
             std::memcpy(&before, shown + p, 4);
             if (now == before) continue;
             std::memcpy(shown + p, &now, 4);
-            FrameChanges.Rows[p >> 11] |= 1u << ((p & 255) >> 3);
+            FrameChanges.Pixels[p >> 5] |= 0xFu << (p & 31);
         }
         out[p] = palette[in[p] & 31];
         out[p + 1] = palette[in[p + 1] & 31];
@@ -83,7 +83,7 @@ void ConvertSimd128(const uint8_t* in, const uint32_t* palette, uint32_t* out, u
         if (shown) {
             if (wasm_i8x16_all_true(wasm_i8x16_eq(raw, wasm_v128_load(shown + p)))) continue;
             wasm_v128_store(shown + p, raw);
-            FrameChanges.Rows[p >> 11] |= 3u << ((p & 255) >> 3);
+            FrameChanges.Pixels[p >> 5] |= 0xFFFFu << (p & 31);
         }
         v128_t index = wasm_v128_and(raw, indexBits);
         v128_t high = wasm_i8x16_sub(index, sixteen);
@@ -130,9 +130,11 @@ __attribute__((target("ssse3"))) void ConvertSsse3(const uint8_t* in, const uint
         __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + p));
         if (shown) {
             auto* before = reinterpret_cast<__m128i*>(shown + p);
-            if (_mm_movemask_epi8(_mm_cmpeq_epi8(raw, _mm_loadu_si128(before))) == 0xFFFF) continue;
+            auto same = static_cast<uint32_t>(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(raw, _mm_loadu_si128(before))));
+            if (same == 0xFFFFu) continue;
             _mm_storeu_si128(before, raw);
-            FrameChanges.Rows[p >> 11] |= 3u << ((p & 255) >> 3);
+            FrameChanges.Pixels[p >> 5] |= (same ^ 0xFFFFu) << (p & 31);
         }
         __m128i index = _mm_and_si128(raw, indexBits);
         __m128i first = _mm_add_epi8(index, bias);
@@ -190,10 +192,11 @@ __attribute__((target("avx2"))) void ConvertAvx2(const uint8_t* in, const uint32
             __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + p));
             if (shown) {
                 auto* before = reinterpret_cast<__m256i*>(shown + p);
-                if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(raw, _mm256_loadu_si256(before))) == -1)
-                    continue;
+                auto same = static_cast<uint32_t>(
+                    _mm256_movemask_epi8(_mm256_cmpeq_epi8(raw, _mm256_loadu_si256(before))));
+                if (same == 0xFFFFFFFFu) continue;
                 _mm256_storeu_si256(before, raw);
-                FrameChanges.Rows[p >> 11] |= 0xFu << ((p & 255) >> 3);
+                FrameChanges.Pixels[p >> 5] |= ~same;
             }
             __m256i index = _mm256_and_si256(_mm256_permutevar8x32_epi32(raw, order), indexBits);
             __m256i first = _mm256_add_epi8(index, bias);

@@ -98,15 +98,29 @@ void Window_Destroy();
 
 // --- Picture ----------------------------------------------------------------------
 
-// The 8 x 8 tiles of the 256 x 240 frame whose pixels may have changed since
-// the last StretchDIBits: bit x of Rows[y] for tile (x, y). The core sets it,
-// with Known, before each StretchDIBits; a layer that uses it clears both.
+// The pixels of the 256 x 240 frame that may have changed since the last
+// StretchDIBits: pixel (x, y) when bit x % 32 of Pixels[y * 8 + x / 32] is
+// set, or bit x / 8 of Rows[y / 8] (its whole 8 x 8 tile). The core sets it,
+// with Known, before each StretchDIBits; a layer that uses it clears it all.
 // Without Known a layer finds the changes itself.
 struct FrameChangeRecord {
     bool Known;
     uint32_t Rows[30];
+    uint32_t Pixels[240 * 8];
 };
 inline FrameChangeRecord FrameChanges;
+
+// The tiles of tile row tileY that the record names, bit x for tile x.
+inline uint32_t FrameChangedTiles(int tileY) {
+    uint32_t tiles = FrameChanges.Rows[tileY];
+    for (int word = 0; word < 8; ++word) {
+        uint32_t bits = 0;
+        for (int y = tileY * 8; y < tileY * 8 + 8; ++y) bits |= FrameChanges.Pixels[y * 8 + word];
+        for (int tile = 0; tile < 4; ++tile)
+            if ((bits >> (8 * tile)) & 0xFFu) tiles |= 1u << (4 * word + tile);
+    }
+    return tiles;
+}
 
 // Draws a 32-bit top-down bitmap (0x00RRGGBB pixels) scaled into GameSCRN's
 // client area. Returns the number of lines drawn (0 on failure).

@@ -169,8 +169,26 @@ int16_t GetAsyncKeyState(int vk) {
     return down ? static_cast<int16_t>(0x8000) : 0;
 }
 
+namespace {
+
+// The pointer over the window at that screen pixel, as the window's last
+// pointer event left it.
+bool PointerAt(int x, int y) {
+    if (!Sdl.Window || SDL_GetMouseFocus() != Sdl.Window) return false;
+    int left = 0, top = 0, px = 0, py = 0;
+    SDL_GetWindowPosition(Sdl.Window, &left, &top);
+    SDL_GetMouseState(&px, &py);
+    return left + px == x && top + py == y;
+}
+
+}  // namespace
+
+// A warp costs two round trips to the X server, so it is left out while the
+// pointer is already there: any move over the window brings an event that
+// changes what PointerAt sees.
 int SetCursorPos(int x, int y) {
     if (Sdl.FocusLost) return 0;
+    if (PointerAt(x, y)) return 1;
     return SDL_WarpMouseGlobal(x, y) == 0 ? 1 : 0;
 }
 

@@ -32,7 +32,10 @@ constexpr int FramePixels = ScaleFrameWidth * ScaleFrameHeight;
 constexpr int TileSide = 8;  // frame pixels compared at a time, each way
 constexpr int TilesAcross = ScaleFrameWidth / TileSide;
 constexpr int TilesDown = ScaleFrameHeight / TileSide;
-constexpr int MaxSent = 128;  // rectangles sent for one frame; more send the whole picture
+constexpr int WordsAcross = ScaleFrameWidth / 32;  // words of a line in the core's record
+constexpr int MaxSent = 128;                       // rectangles sent for one frame
+// What drawing and sending one more rectangle costs, in window pixels drawn.
+constexpr float RectCost = 1024;
 
 // A texture kept while the size asked of it stays the same.
 struct SizedTexture {
@@ -59,7 +62,8 @@ SdlVideoState Present;
 
 // What the window's surface shows of the picture, to find what a frame changes.
 struct ShownFrameState {
-    bool Known = false;  // Pixels and Dest are what the surface shows
+    bool Known = false;       // the surface shows the last frame handed over, at Dest
+    bool PixelsKept = false;  // and Pixels holds it
     SDL_Rect Dest = {0, 0, 0, 0};
     uint32_t Pixels[FramePixels];
     SDL_Rect Changed[TilesAcross * TilesDown];  // frame pixels
@@ -215,11 +219,8 @@ SDL_Rect DrawPictureOn(SDL_Surface* surface, SDL_Rect part) {
     return {Present.FrameDest.x + part.x, Present.FrameDest.y + part.y, part.w, part.h};
 }
 
-// A tile's pixels against what the surface shows; with the core's record of
-// the tiles it changed, only those it names. The record is coarser than the
-// pixels (whole groups of tiles), so the pixels still decide.
+// A tile's pixels against what the surface shows.
 bool TileChanged(int tileX, int tileY) {
-    if (FrameChanges.Known && !((FrameChanges.Rows[tileY] >> tileX) & 1)) return false;
     for (int y = tileY * TileSide; y < (tileY + 1) * TileSide; ++y) {
         int at = y * ScaleFrameWidth + tileX * TileSide;
         if (std::memcmp(&Present.Frame[at], &ShownFrame.Pixels[at], TileSide * 4) != 0) return true;
@@ -245,10 +246,10 @@ SDL_Rect ChangedBox(int first, int last, int tileY) {
     return {left, top, right - left, bottom - top};
 }
 
-// What the frame changed, as rectangles of frame pixels: for each run of
-// changed tiles along a row of tiles, the box around its changed pixels, joined
-// to a box just above it that spans the same columns; counting stops past
-// MaxSent.
+// What the frame changed, found against the pixels shown, as rectangles of
+// frame pixels: for each run of changed tiles along a row of tiles, the box
+// around its changed pixels, joined to a box just above it that spans the same
+// columns; counting stops past MaxSent.
 int ChangedRects() {
     int count = 0;
     for (int tileY = 0; tileY < TilesDown; ++tileY) {
@@ -270,50 +271,113 @@ int ChangedRects() {
     return count;
 }
 
+SDL_Rect Union(SDL_Rect a, SDL_Rect b) {
+    SDL_Rect both;
+    SDL_UnionRect(&a, &b, &both);
+    return both;
+}
+
+// Window pixels drawn and sent for a rectangle of frame pixels, roughly, with
+// the rectangle's own share.
+float DrawCost(SDL_Rect box) {
+    float across = static_cast<float>(PictureWidth()) / ScaleFrameWidth;
+    float down = static_cast<float>(PictureHeight()) / ScaleFrameHeight;
+    return (box.w * across + 2) * (box.h * down + 2) + RectCost;
+}
+
+// Adds box to Changed, into the last box of its own row of tiles (those from
+// row on) or a box of the row above (above .. row - 1) where one box around
+// both costs less to draw than the two.
+void AddRect(int& count, int above, int row, SDL_Rect box) {
+    float alone = DrawCost(box);
+    auto joined = [&](int k) {
+        SDL_Rect& other = ShownFrame.Changed[k];
+        SDL_Rect both = Union(other, box);
+        if (DrawCost(both) > DrawCost(other) + alone) return false;
+        other = both;
+        return true;
+    };
+    if (count > row && joined(count - 1)) return;
+    for (int k = above; k < row; ++k)
+        if (joined(k)) return;
+    ShownFrame.Changed[count++] = box;
+}
+
+// What the core's record names, as rectangles of frame pixels: for each tile
+// the box around the pixels named in it (the whole tile where the tile is
+// named), or with `coarse` one box for each row of tiles, joined where one box
+// costs less to draw; counting stops past MaxSent.
+int RecordedRects(bool coarse) {
+    int count = 0, above = 0;
+    for (int tileY = 0; tileY < TilesDown; ++tileY) {
+        uint32_t columns[WordsAcross] = {}, seen = 0;
+        uint8_t top[TilesAcross], bottom[TilesAcross];  // lines of the row of tiles
+        for (int line = 0; line < TileSide; ++line) {
+            const uint32_t* words = &FrameChanges.Pixels[(tileY * TileSide + line) * WordsAcross];
+            for (int word = 0; word < WordsAcross; ++word) {
+                uint32_t bits = words[word];
+                if (!bits) continue;
+                columns[word] |= bits;
+                for (int tile = 0; tile < 4; ++tile) {
+                    if (!((bits >> (8 * tile)) & 0xFFu)) continue;
+                    int tileX = 4 * word + tile;
+                    if (!((seen >> tileX) & 1)) top[tileX] = static_cast<uint8_t>(line);
+                    seen |= 1u << tileX;
+                    bottom[tileX] = static_cast<uint8_t>(line + 1);
+                }
+            }
+        }
+        uint32_t tiles = FrameChanges.Rows[tileY];
+        int row = count;
+        SDL_Rect rowBox = {0, 0, 0, 0};
+        for (uint32_t named = tiles | seen; named; named &= named - 1) {
+            int tileX = __builtin_ctz(named);
+            SDL_Rect box = {tileX * TileSide, tileY * TileSide, TileSide, TileSide};
+            if (!((tiles >> tileX) & 1)) {
+                uint32_t pixels = (columns[tileX / 4] >> (8 * (tileX % 4))) & 0xFFu;
+                int left = __builtin_ctz(pixels), right = 32 - __builtin_clz(pixels);
+                box = {box.x + left, box.y + top[tileX], right - left, bottom[tileX] - top[tileX]};
+            }
+            if (!coarse)
+                AddRect(count, above, row, box);
+            else
+                rowBox = rowBox.w ? Union(rowBox, box) : box;
+        }
+        if (rowBox.w) AddRect(count, above, row, rowBox);
+        if (count > MaxSent) return count;
+        above = row;
+    }
+    return count;
+}
+
 // Draws what the frame changes on the surface (all of the picture when what
 // it shows is not known) and returns the number of window rectangles to send.
 int DrawChanges(SDL_Surface* surface) {
     SDL_Rect whole = {0, 0, PictureWidth(), PictureHeight()};
-    int count = 0;
     bool partly = ShownFrame.Known && SDL_RectEquals(&ShownFrame.Dest, &Present.FrameDest);
-    if (partly) {
-        int changed = ChangedRects();
-        if (changed <= MaxSent) {
-            for (int k = 0; k < changed; ++k) {
-                SDL_Rect part = Scale_OutputOf(whole.w, whole.h, ShownFrame.Changed[k]);
-                SDL_Rect sent = DrawPictureOn(surface, part);
-                if (sent.w > 0 && sent.h > 0) ShownFrame.Sent[count++] = sent;
-            }
-        } else {
-            ShownFrame.Known = false;
-        }
+    int changed = MaxSent + 1;
+    if (partly && FrameChanges.Known) {
+        changed = RecordedRects(false);
+        if (changed > MaxSent) changed = RecordedRects(true);
+    } else if (partly && ShownFrame.PixelsKept) {
+        changed = ChangedRects();
     }
-    if (!ShownFrame.Known || !SDL_RectEquals(&ShownFrame.Dest, &Present.FrameDest)) {
-        SDL_Rect sent = DrawPictureOn(surface, whole);
-        count = sent.w > 0 && sent.h > 0 ? 1 : 0;
-        ShownFrame.Sent[0] = sent;
-    }
-    if (partly && ShownFrame.Known && FrameChanges.Known) {
-        // Only the tiles the core changed can differ from what is shown.
-        for (int tileY = 0; tileY < TilesDown; ++tileY) {
-            uint32_t bits = FrameChanges.Rows[tileY];
-            for (int tileX = 0; tileX < TilesAcross;) {
-                if (!((bits >> tileX) & 1)) {
-                    ++tileX;
-                    continue;
-                }
-                int start = tileX;
-                while (tileX < TilesAcross && ((bits >> tileX) & 1)) ++tileX;
-                for (int y = tileY * TileSide; y < (tileY + 1) * TileSide; ++y) {
-                    int at = y * ScaleFrameWidth + start * TileSide;
-                    std::memcpy(&ShownFrame.Pixels[at], &Present.Frame[at],
-                                static_cast<size_t>(tileX - start) * TileSide * 4);
-                }
-            }
+    int count = 0;
+    if (changed <= MaxSent) {
+        for (int k = 0; k < changed; ++k) {
+            SDL_Rect part = Scale_OutputOf(whole.w, whole.h, ShownFrame.Changed[k]);
+            SDL_Rect sent = DrawPictureOn(surface, part);
+            if (sent.w > 0 && sent.h > 0) ShownFrame.Sent[count++] = sent;
         }
     } else {
-        std::memcpy(ShownFrame.Pixels, Present.Frame, sizeof ShownFrame.Pixels);
+        SDL_Rect sent = DrawPictureOn(surface, whole);
+        if (sent.w > 0 && sent.h > 0) ShownFrame.Sent[count++] = sent;
     }
+    // Where the core tells what changed, the next frame will come with its
+    // record too, and the frame need not be kept to compare with.
+    ShownFrame.PixelsKept = !FrameChanges.Known;
+    if (ShownFrame.PixelsKept)
+        std::memcpy(ShownFrame.Pixels, Present.Frame, sizeof ShownFrame.Pixels);
     ShownFrame.Dest = Present.FrameDest;
     ShownFrame.Known = true;
     return count;
@@ -412,17 +476,18 @@ bool UploadFrame() {
             SDL_UpdateTexture(Sdl.FrameTexture, nullptr, Present.Frame, ScaleFrameWidth * 4) == 0;
         return Present.Uploaded;
     }
+    uint32_t rows[TilesDown];
+    for (int tileY = 0; tileY < TilesDown; ++tileY) rows[tileY] = FrameChangedTiles(tileY);
     for (int tileY = 0; tileY < TilesDown;) {
-        uint32_t bits = FrameChanges.Rows[tileY];
+        uint32_t bits = rows[tileY];
         if (!bits) {
             ++tileY;
             continue;
         }
         int left = __builtin_ctz(bits), right = 32 - __builtin_clz(bits);
         int first = tileY;
-        while (++tileY < TilesDown && FrameChanges.Rows[tileY] &&
-               __builtin_ctz(FrameChanges.Rows[tileY]) == left &&
-               32 - __builtin_clz(FrameChanges.Rows[tileY]) == right) {
+        while (++tileY < TilesDown && rows[tileY] && __builtin_ctz(rows[tileY]) == left &&
+               32 - __builtin_clz(rows[tileY]) == right) {
         }
         SDL_Rect box = {left * TileSide, first * TileSide, (right - left) * TileSide,
                         (tileY - first) * TileSide};

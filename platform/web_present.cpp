@@ -83,7 +83,7 @@ int StretchDIBits(int, int, int, int, int, int, int srcWidth, int srcHeight, con
         uint32_t columns = 0;
         int firstRow = -1, lastRow = -1;
         for (int tileY = 0; tileY < FrameHeightPx / 8; ++tileY) {
-            uint32_t row = FrameChanges.Rows[tileY];
+            uint32_t row = FrameChangedTiles(tileY);
             if (!row) continue;
             columns |= row;
             if (firstRow < 0) firstRow = tileY;

@@ -9,6 +9,7 @@
 
 #include "hardware/nes_hardware.h"
 #include "hardware/pixel_paths.h"
+#include "platform/declares.h"
 #include "tests/ppu_fixture.h"
 
 namespace {
@@ -68,7 +69,9 @@ TEST(PicturePaths, EveryPathGivesThePlainColours) {
 
 // The presentation converts only the pixels whose indices changed, unless
 // the palette changed: on every path, after each change, RgbFrame must be
-// what the plain rule gives for the whole frame.
+// what the plain rule gives for the whole frame, and the record handed to the
+// window must name every pixel that changed (a vector path no other, unless
+// it converted the whole frame and named every tile).
 TEST(PicturePaths, ConvertingChangesMatchesAWholeConversion) {
     auto setRow = [](int32_t y, uint8_t value) {
         std::memset(&Render.IndexFrame[y * FrameWidth], value, FrameWidth);
@@ -112,12 +115,28 @@ TEST(PicturePaths, ConvertingChangesMatchesAWholeConversion) {
         FillEveryIndex();
         present();
         for (const Case& c : cases) {
+            std::vector<uint32_t> before(Video.RgbFrame, Video.RgbFrame + FramePixels);
+            std::vector<uint8_t> indicesBefore(Render.IndexFrame, Render.IndexFrame + FramePixels);
+            FrameChanges = {};
             c.change();
             present();
+            bool tilesNamed = false;
+            for (uint32_t tiles : FrameChanges.Rows) tilesNamed |= tiles != 0;
             for (int32_t p = 0; p < FramePixels; ++p) {
                 uint8_t entry = Ppu.PpuMemory[0x3F00 + (Render.IndexFrame[p] & 31)];
                 ASSERT_EQ(Video.RgbFrame[p], Video.ColourTable[entry])
                     << "path " << static_cast<int>(path) << ", " << c.what << ", pixel " << p;
+                bool named = ((FrameChanges.Pixels[p / 32] >> (p % 32)) & 1) ||
+                             ((FrameChanges.Rows[p / FrameWidth / 8] >> (p % FrameWidth / 8)) & 1);
+                if (Video.RgbFrame[p] != before[p]) {
+                    ASSERT_TRUE(named) << "path " << static_cast<int>(path) << ", " << c.what
+                                       << ": pixel " << p << " changed, not named";
+                }
+                if (path != PixelPath::Plain && !tilesNamed &&
+                    Render.IndexFrame[p] == indicesBefore[p]) {
+                    ASSERT_FALSE(named) << "path " << static_cast<int>(path) << ", " << c.what
+                                        << ": pixel " << p << " named, not changed";
+                }
             }
         }
     }

@@ -121,9 +121,9 @@ bool Gpu = false;
 // Hands the frame over for an area of width x height and compares the window
 // with the expected picture, allowing `tolerance` per channel; the ring of
 // pixels around the area must stay black.
-// With `record`, the frame goes with the record of its changed tiles, as the
-// core hands it over: the tiles that differ from the last frame handed over
-// (every tile at first), and one that does not.
+// With `record`, the frame goes with the record of its changed pixels, as the
+// core hands it over: the pixels that differ from the last frame handed over
+// (every tile at first), and a few that do not, one of them a whole tile.
 Frame LastHanded;
 bool Check(const char* name, const Frame& frame, int width, int height, int tolerance,
            bool record) {
@@ -131,10 +131,13 @@ bool Check(const char* name, const Frame& frame, int width, int height, int tole
     if (record) {
         FrameChanges = {};
         FrameChanges.Known = true;
+        if (LastHanded.empty())
+            for (uint32_t& tiles : FrameChanges.Rows) tiles = ~0u;
         for (int p = 0; p < FrameW * FrameH; ++p)
-            if (LastHanded.empty() || LastHanded[p] != frame[p])
-                FrameChanges.Rows[p / FrameW / 8] |= 1u << (p % FrameW / 8);
+            if (!LastHanded.empty() && LastHanded[p] != frame[p])
+                FrameChanges.Pixels[p / 32] |= 1u << (p % 32);
         FrameChanges.Rows[5] |= 1u << 5;
+        FrameChanges.Pixels[90 * 8 + 3] |= 0x00F00F00u;
     }
     LastHanded = frame;
     StretchDIBits(0, 0, width, height, 0, 0, FrameW, FrameH, frame.data(), &header, DIB_RGB_COLORS,
@@ -211,6 +214,20 @@ int main(int argc, char** argv) {
             ok &= Check("  a few pixels changed", touched, area.Width, area.Height, tolerance,
                         record);
             ok &= Check("  the same again", touched, area.Width, area.Height, tolerance, record);
+            // Stars a line lower, sparse and in clusters, as the play field
+            // scrolls; then too many scattered pixels for a box each.
+            Frame stars = touched;
+            for (int k = 0; k < 90; ++k) {
+                int x = (k * 37 + k / 9 * 5) % FrameW, y = (k * 53) % (FrameH - 1);
+                if (k % 10 < 3) x = (x & ~7) + k % 10 * 3, y = 120 + k % 10;
+                stars[y * FrameW + x] = touched[(y + 1) * FrameW + x];
+                stars[(y + 1) * FrameW + x] = touched[y * FrameW + x] ^ 0x808080u;
+            }
+            ok &= Check("  stars a line lower", stars, area.Width, area.Height, tolerance, record);
+            Frame scattered = stars;
+            for (int k = 0; k < 600; ++k) scattered[(k * 7919) % (FrameW * FrameH)] ^= 0xFFFFFFu;
+            ok &= Check("  pixels scattered everywhere", scattered, area.Width, area.Height,
+                        tolerance, record);
             ok &= Check("  all changed", second, area.Width, area.Height, tolerance, record);
         }
     }

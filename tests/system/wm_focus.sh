@@ -100,6 +100,10 @@ key key F2
 wait_for 10 moving >/dev/null || fail "the picture does not move while the game has the focus"
 mark_audio
 [ "$(wait_audio)" = sound ] || fail "the sound output is silence while the game has the focus"
+for spot in "600 400" "181 46" "900 700"; do
+    key mousemove $spot
+    wait_for 10 pointer_at 181 45 >/dev/null || fail "the pointer moved to ($spot) in play is not brought back to (181, 45)"
+done
 echo "playing: the picture moves, the sound plays, the pointer is held"
 
 # Another window takes the focus, the way a task switcher gives it.
