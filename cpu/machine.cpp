@@ -35,6 +35,14 @@ void FrameEnd() {
     Ppu.PpuStatus = 0;
 }
 
+// Machine_ScanlineEvents for a line before the vertical blank with no event
+// hook: no NMI, no frame end, and nothing that looks at the processor.
+CPU_INLINE void EventsBeforeVblank(int32_t line) {
+    Ppu_DrawScanline(line);
+    if (line == 0 || line == SecondSoundTick) Sound_Tick();
+    Machine.CurrentScanline = line + 1;
+}
+
 }  // namespace
 
 // --- Idle-loop fast-forward ---------------------------------------------------
@@ -251,8 +259,8 @@ __attribute__((noinline)) void StepLoopInstruction() {
 // rest of that iteration is run and it starts over with the next. An
 // iteration that changed what it found (the first read of $2002 in the
 // vertical blank clears its bit) is followed by one more before the machine
-// loop takes over. The frame end is left to the machine loop. It stops before
-// the counter's N or Z would change.
+// loop takes over. The frame end is left to the machine loop. Where the
+// counter's N or Z would change, the next iteration is measured afresh.
 void Machine_FastForwardIdleLoop(int32_t branchAt) {
     if (!Machine_IdleFastForward || Cpu_TraceHook) return;
     if (Machine.CycleCount > Machine.CycleBudget) return;  // the branch ends the scanline
@@ -304,6 +312,9 @@ void Machine_FastForwardIdleLoop(int32_t branchAt) {
             if (loop.Counter)
                 *loop.Counter = static_cast<uint8_t>(*loop.Counter + done * loop.Step);
         };
+        // Between scanlines the processor is left where it was (Cpu is put
+        // in place only for events that may look at it, for the stepping and
+        // on the way out): it stands at `after[j]`, `done + 1` iterations on.
         int32_t done = 0;
         for (;;) {
             int32_t fit = (Machine.CycleBudget - Machine.CycleCount) / period;
@@ -311,31 +322,48 @@ void Machine_FastForwardIdleLoop(int32_t branchAt) {
             Machine.CycleCount += whole * period;
             done += whole;
             if (done >= identical) {
+                // The counter's N or Z is about to change: the next iteration
+                // is measured afresh.
                 place(atStart, done);
-                return;
+                break;
             }
             // The next iteration ends the scanline at instruction j.
             int32_t j = 0;
             int32_t cycles = Machine.CycleCount + cost[0];
             while (cycles <= Machine.CycleBudget) cycles += cost[++j];
-            place(after[j], done + 1);
             Machine.CycleCount = cycles;
-            if (Machine.CurrentScanline == LastScanline) return;
-            const int32_t pc = Cpu.RegPC;
-            const uint8_t s = Cpu.RegS, p = Cpu.RegP;
-            Machine_ScanlineEvents(Machine.CurrentScanline);
+            const int32_t line = Machine.CurrentScanline;
+            // Only the NMI and an event hook look at the processor.
+            const bool looks = line >= NmiScanline || Machine_EventHook;
+            if (looks) {
+                place(after[j], done + 1);
+                if (line == LastScanline) return;
+                const int32_t pc = Cpu.RegPC;
+                const uint8_t s = Cpu.RegS, p = Cpu.RegP;
+                Machine_ScanlineEvents(line);
+                if (Cpu.RegPC != pc || Cpu.RegS != s || Cpu.RegP != p) {
+                    Machine.CycleCount -= Machine.CycleBudget;
+                    Machine.CycleBudget = ScanlineCycles;
+                    return;
+                }
+            } else {
+                EventsBeforeVblank(line);
+            }
             Machine.CycleCount -= Machine.CycleBudget;
             Machine.CycleBudget = ScanlineCycles;
-            if (!Shell.EmulationRunning || !Machine_IdleFastForward || Cpu_TraceHook) return;
-            if (Cpu.RegPC != pc || Cpu.RegS != s || Cpu.RegP != p) return;
-            bool same =
-                !loop.ReadsPicturePorts ||
-                (Ppu.PpuStatus == status && Ppu.PpuLatch == latch && Ppu.FirstWrite == firstWrite);
+            bool same = Shell.EmulationRunning && Machine_IdleFastForward && !Cpu_TraceHook;
+            if (!same) {
+                place(after[j], done + 1);
+                return;
+            }
+            same = !loop.ReadsPicturePorts || (Ppu.PpuStatus == status && Ppu.PpuLatch == latch &&
+                                               Ppu.FirstWrite == firstWrite);
             for (int k = 0; k < loop.OperandCount; ++k)
                 same = same && ReadLoopOperand(loop.Operand[k]) == operands[k];
             if (!same) {
                 // What it reads changed: the rest of the iteration runs, then
                 // the next is looked at afresh.
+                if (!looks) place(after[j], done + 1);
                 for (int k = j + 1; k < loop.Count; ++k) {
                     if (Cpu.RegPC != loop.Pc[k]) return;
                     StepLoopInstruction();
@@ -370,10 +398,12 @@ void Machine_FastForwardIdleLoop(int32_t branchAt) {
             // The rest of that iteration.
             int32_t rest = 0;
             for (int k = j + 1; k < loop.Count; ++k) rest += cost[k];
-            if (Machine.CycleCount + rest > Machine.CycleBudget) return;
+            if (Machine.CycleCount + rest > Machine.CycleBudget) {
+                place(after[j], done + 1);
+                return;
+            }
             Machine.CycleCount += rest;
             done += 1;
-            place(atStart, done);
         }
     }
 }
@@ -495,7 +525,7 @@ void Machine_RunFrame() {
             // processor (no NMI, no frame end): without an event hook they run
             // here and the run goes on, its registers still in place.
             if (Machine.CurrentScanline < NmiScanline && !Machine_EventHook) {
-                Machine_ScanlineEvents(Machine.CurrentScanline);
+                EventsBeforeVblank(Machine.CurrentScanline);
                 cpu.Cycles -= ScanlineCycles;  // counted from the next budget
                 Machine.CycleBudget = ScanlineCycles;
                 if (Shell.EmulationRunning && !Cpu_TraceHook) {
