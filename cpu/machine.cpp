@@ -331,6 +331,7 @@ void Machine_FastForwardIdleLoop(int32_t branchAt) {
             int32_t j = 0;
             int32_t cycles = Machine.CycleCount + cost[0];
             while (cycles <= Machine.CycleBudget) cycles += cost[++j];
+            const int32_t rest = period - (cycles - Machine.CycleCount);  // after instruction j
             Machine.CycleCount = cycles;
             const int32_t line = Machine.CurrentScanline;
             // Only the NMI and an event hook look at the processor.
@@ -396,8 +397,6 @@ void Machine_FastForwardIdleLoop(int32_t branchAt) {
                 continue;
             }
             // The rest of that iteration.
-            int32_t rest = 0;
-            for (int k = j + 1; k < loop.Count; ++k) rest += cost[k];
             if (Machine.CycleCount + rest > Machine.CycleBudget) {
                 place(after[j], done + 1);
                 return;
