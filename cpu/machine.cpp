@@ -48,7 +48,7 @@ CPU_INLINE void EventsBeforeVblank(int32_t line) {
 // --- Idle-loop fast-forward ---------------------------------------------------
 
 bool Machine_IdleFastForward = true;
-int32_t Machine_NotIdleLoop[IdleLoopCacheSize];
+int32_t Machine_NotIdleLoop[NotIdleLoopSlots];
 int32_t Machine_IdleBranchAt;
 
 namespace {
@@ -171,7 +171,7 @@ bool DecodeIdleLoop(int32_t target, int32_t branchAt, IdleLoop* loop) {
     return true;
 }
 
-// Loops found idle, by the branch address's low bits, each with a copy of the
+// Loops found idle, by Machine_LoopSlot, each with a copy of the
 // code bytes it was decoded from: a loop whose bytes are all still the same
 // decodes the same, so it is not decoded again. Only loops whose bytes lie in
 // one piece of memory are kept (not across the end of console RAM's 2 KB).
@@ -193,7 +193,7 @@ const uint8_t* LoopCode(int32_t target, int32_t branchAt) {
 
 // Decodes the loop, or takes the decode kept for the same bytes.
 bool FindIdleLoop(int32_t target, int32_t branchAt, IdleLoop* loop) {
-    KnownLoop& known = KnownLoops[branchAt & (IdleLoopCacheSize - 1)];
+    KnownLoop& known = KnownLoops[Machine_LoopSlot(branchAt, IdleLoopCacheSize)];
     int32_t length = branchAt + 2 - target;
     const uint8_t* code =
         InPlainMemory(target, branchAt + 1) ? LoopCode(target, branchAt) : nullptr;
@@ -267,7 +267,7 @@ void Machine_FastForwardIdleLoop(int32_t branchAt) {
     IdleLoop loop;
     const int32_t start = Cpu.RegPC;
     if (!FindIdleLoop(start, branchAt, &loop)) {
-        Machine_NotIdleLoop[branchAt & (IdleLoopCacheSize - 1)] = branchAt + 1;
+        Machine_NotIdleLoop[Machine_LoopSlot(branchAt, NotIdleLoopSlots)] = branchAt + 1;
         return;
     }
     for (int32_t tries = 0;;) {
