@@ -463,6 +463,16 @@ CPU_INLINE CpuNext RunInstruction(CpuState& cpu) {
     QUORIX_ROW(8, X) QUORIX_ROW(9, X) QUORIX_ROW(A, X) QUORIX_ROW(B, X)      \
     QUORIX_ROW(C, X) QUORIX_ROW(D, X) QUORIX_ROW(E, X) QUORIX_ROW(F, X)
 // clang-format on
+// Left to itself GCC builds the table's address afresh at every fetch, where
+// one register could hold it, and then shares a single fetch among the
+// handlers; handed the address as a value it cannot see through, it keeps it
+// in a register and gives most handlers a fetch of their own. x86 only, where
+// that was measured; elsewhere the table is used as it is.
+#if defined(__x86_64__) || defined(__i386__)
+#define QUORIX_OPAQUE(value) asm("" : "+r"(value))
+#else
+#define QUORIX_OPAQUE(value) static_cast<void>(value)
+#endif
 #define QUORIX_LABEL(n) &&op_##n,
 #define QUORIX_HANDLER(n)                                          \
     op_##n : {                                                     \
@@ -501,6 +511,8 @@ void Machine_RunFrame() {
             // there, BRK, which moves it. Only after an instruction that moved
             // it is it looked at again.
             CpuState cpu = Cpu;
+            const void* const* handlers = Handlers;
+            QUORIX_OPAQUE(handlers);
             Cpu_UnpackNZ(cpu);
             cpu.Cycles = Machine.CycleCount - Machine.CycleBudget;
             int32_t pc;
@@ -517,7 +529,7 @@ void Machine_RunFrame() {
         fetch:
             pc = cpu.RegPC;
             cpu.RegPC = pc + 1;
-            goto* Handlers[Cpu_ReadCode<true>(pc)];
+            goto* handlers[Cpu_ReadCode<true>(pc)];
             QUORIX_ALL(QUORIX_HANDLER)
         done:
             // Before the vertical blank the scanline events never look at the
@@ -554,6 +566,7 @@ void Machine_RunFrame() {
 }
 
 #undef QUORIX_HANDLER
+#undef QUORIX_OPAQUE
 #undef QUORIX_LABEL
 #undef QUORIX_ALL
 #undef QUORIX_ROW
