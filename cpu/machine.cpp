@@ -212,6 +212,24 @@ bool FindIdleLoop(int32_t target, int32_t branchAt, IdleLoop* loop) {
     return true;
 }
 
+// A change in the picture ports a scanline's events made, met at instruction
+// J of the loop's iteration, which the rest of that iteration and one more
+// took in, coming back to the loop's steady state, in Cycles cycles. What
+// they did hangs on nothing else: the registers at J are those of every
+// iteration, the counter's N and Z are those measured while they hold, and
+// the loop stores nothing.
+struct Retake {
+    int32_t J;
+    uint8_t Status, Latch;
+    bool FirstWrite;
+    int32_t Cycles;
+    bool SameChange(const Retake& other) const {
+        return J == other.J && Status == other.Status && Latch == other.Latch &&
+               FirstWrite == other.FirstWrite;
+    }
+};
+constexpr int32_t MaxRetakes = IdleLoopMaxInstructions;
+
 // How many more iterations leave the counter's N and Z as the last one left
 // them, with v the counter after that one.
 int32_t CounterIterations(uint8_t v, int32_t step) {
@@ -316,6 +334,8 @@ void Machine_FastForwardIdleLoop(int32_t branchAt) {
         // in place only for events that may look at it, for the stepping and
         // on the way out): it stands at `after[j]`, `done + 1` iterations on.
         int32_t done = 0;
+        Retake retakes[MaxRetakes];
+        int32_t retakeCount = 0;
         for (;;) {
             int32_t fit = (Machine.CycleBudget - Machine.CycleCount) / period;
             int32_t whole = fit < identical - done ? fit : identical - done;
@@ -352,18 +372,38 @@ void Machine_FastForwardIdleLoop(int32_t branchAt) {
             }
             Machine.CycleCount -= Machine.CycleBudget;
             Machine.CycleBudget = ScanlineCycles;
-            bool same = Shell.EmulationRunning && Machine_IdleFastForward && !Cpu_TraceHook;
-            if (!same) {
+            if (!Shell.EmulationRunning || !Machine_IdleFastForward || Cpu_TraceHook) {
                 place(after[j], done + 1);
                 return;
             }
-            same = !loop.ReadsPicturePorts || (Ppu.PpuStatus == status && Ppu.PpuLatch == latch &&
-                                               Ppu.FirstWrite == firstWrite);
+            const bool portsSame =
+                !loop.ReadsPicturePorts ||
+                (Ppu.PpuStatus == status && Ppu.PpuLatch == latch && Ppu.FirstWrite == firstWrite);
+            bool operandsSame = true;
             for (int k = 0; k < loop.OperandCount; ++k)
-                same = same && ReadLoopOperand(loop.Operand[k]) == operands[k];
-            if (!same) {
+                operandsSame = operandsSame && ReadLoopOperand(loop.Operand[k]) == operands[k];
+            if (!portsSame || !operandsSame) {
                 // What it reads changed: the rest of the iteration runs, then
                 // the next is looked at afresh.
+                const Retake seen = {j, Ppu.PpuStatus, Ppu.PpuLatch, Ppu.FirstWrite, 0};
+                if (operandsSame && done + 2 <= identical) {
+                    // The same change in the ports, met at the same
+                    // instruction, was taken in before by the two steps below
+                    // and came back to the steady state: it does so again,
+                    // in as many cycles.
+                    const Retake* known = nullptr;
+                    for (int k = 0; k < retakeCount; ++k)
+                        if (retakes[k].SameChange(seen)) known = &retakes[k];
+                    if (known && Machine.CycleCount + known->Cycles <= Machine.CycleBudget) {
+                        Ppu.PpuStatus = status;
+                        Ppu.PpuLatch = latch;
+                        Ppu.FirstWrite = firstWrite;
+                        Machine.CycleCount += known->Cycles;
+                        done += 2;
+                        continue;
+                    }
+                }
+                const int32_t stepsFrom = Machine.CycleCount;
                 if (!looks) place(after[j], done + 1);
                 for (int k = j + 1; k < loop.Count; ++k) {
                     if (Cpu.RegPC != loop.Pc[k]) return;
@@ -387,13 +427,18 @@ void Machine_FastForwardIdleLoop(int32_t branchAt) {
                     uint8_t& c = loop.Counter == &Cpu.RegX ? steady.RegX : steady.RegY;
                     c = static_cast<uint8_t>(c + done * loop.Step);
                 }
-                same = done <= identical && steady.RegA == Cpu.RegA && steady.RegX == Cpu.RegX &&
-                       steady.RegY == Cpu.RegY && steady.RegS == Cpu.RegS &&
-                       steady.RegP == Cpu.RegP && Ppu.PpuStatus == status &&
-                       Ppu.PpuLatch == latch && Ppu.FirstWrite == firstWrite;
+                bool same = done <= identical && steady.RegA == Cpu.RegA &&
+                            steady.RegX == Cpu.RegX && steady.RegY == Cpu.RegY &&
+                            steady.RegS == Cpu.RegS && steady.RegP == Cpu.RegP &&
+                            Ppu.PpuStatus == status && Ppu.PpuLatch == latch &&
+                            Ppu.FirstWrite == firstWrite;
                 for (int k = 0; k < loop.OperandCount; ++k)
                     same = same && ReadLoopOperand(loop.Operand[k]) == operands[k];
                 if (!same) break;
+                if (operandsSame && retakeCount < MaxRetakes) {
+                    retakes[retakeCount] = seen;
+                    retakes[retakeCount++].Cycles = Machine.CycleCount - stepsFrom;
+                }
                 continue;
             }
             // The rest of that iteration.
