@@ -321,7 +321,15 @@ void Machine_FastForwardIdleLoop(int32_t branchAt) {
         }
         tries = 0;
         uint8_t operands[IdleLoopMaxInstructions];
-        for (int k = 0; k < loop.OperandCount; ++k) operands[k] = ReadLoopOperand(loop.Operand[k]);
+        // Where in console RAM, each operand's byte, read in place at every
+        // scanline (null: read through the bus).
+        const uint8_t* operandByte[IdleLoopMaxInstructions];
+        for (int k = 0; k < loop.OperandCount; ++k) {
+            operands[k] = ReadLoopOperand(loop.Operand[k]);
+            operandByte[k] = static_cast<uint32_t>(loop.Operand[k]) < 0x2000u
+                                 ? &Bus.WorkRam[loop.Operand[k] & 0x7FF]
+                                 : nullptr;
+        }
 
         // The counter after `done` more iterations, from its value in `state`.
         const CpuState atStart = Cpu;
@@ -381,7 +389,9 @@ void Machine_FastForwardIdleLoop(int32_t branchAt) {
                 (Ppu.PpuStatus == status && Ppu.PpuLatch == latch && Ppu.FirstWrite == firstWrite);
             bool operandsSame = true;
             for (int k = 0; k < loop.OperandCount; ++k)
-                operandsSame = operandsSame && ReadLoopOperand(loop.Operand[k]) == operands[k];
+                operandsSame =
+                    operandsSame &&
+                    (operandByte[k] ? *operandByte[k] : Bus_Read(loop.Operand[k])) == operands[k];
             if (!portsSame || !operandsSame) {
                 // What it reads changed: the rest of the iteration runs, then
                 // the next is looked at afresh.
