@@ -51,6 +51,8 @@ struct TileRow {
 };
 TileRow TileRows[60];
 uint32_t CompareRound = 1;
+uint32_t LastLookKey = ~0u;  // what LastLook was worked out from, ~0 for nothing
+uint32_t LastLook;
 
 // The look of a tile row: never 0.
 constexpr uint32_t TileLook(uint32_t slotA, uint32_t slotB, uint32_t patternBase, uint32_t coarse) {
@@ -246,12 +248,19 @@ void Ppu_DrawScanline(int32_t line) {
     while (e < 0) e += StripLines;
     if (e >= StripLines) e -= StripLines;
 
-    int32_t tableA = Ppu.PpuCtrl & CtrlNameTable;
-    if (e >= 240) tableA ^= 2;  // the table below; table B is to the right of A
-    // Table A from coarse column c, then table B from column 0: screen column
-    // x is pixel x + ScrollX of the two tables side by side.
-    uint32_t look = TileLook(Ppu.MirrorMap[tableA], Ppu.MirrorMap[tableA ^ 1],
-                             (Ppu.PpuCtrl & CtrlBackPatterns) ? 0x1000 : 0, Ppu.ScrollX >> 3u);
+    // The look hangs on the control register, the scroll and the strip's half
+    // alone, the mirroring being set afresh above: kept from the last line.
+    uint32_t lookKey = uint32_t{Ppu.PpuCtrl} << 9 | uint32_t{Ppu.ScrollX} << 1 | (e >= 240);
+    if (lookKey != LastLookKey) {
+        int32_t tableA = Ppu.PpuCtrl & CtrlNameTable;
+        if (e >= 240) tableA ^= 2;  // the table below; table B is to the right of A
+        // Table A from coarse column c, then table B from column 0: screen
+        // column x is pixel x + ScrollX of the two tables side by side.
+        LastLook = TileLook(Ppu.MirrorMap[tableA], Ppu.MirrorMap[tableA ^ 1],
+                            (Ppu.PpuCtrl & CtrlBackPatterns) ? 0x1000 : 0, Ppu.ScrollX >> 3u);
+        LastLookKey = lookKey;
+    }
+    uint32_t look = LastLook;
     uint64_t tag = uint64_t{CompareRound} << 32 | look;
     TileRow& r = TileRows[e >> 3];
     if (r.Tag != tag) RefreshTileRow(r, e >> 3, look, tag);
