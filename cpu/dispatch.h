@@ -111,7 +111,7 @@ CPU_INLINE CpuNext Cpu_RunOpcode(CpuState& cpu) {
         Cpu_RunOperation<Opcode>(cpu, operation);
         if (cpu.RegPC == branchAt + 2) return CpuNextInOrder;
         if (cpu.RegPC <= branchAt && cpu.RegPC >= branchAt - IdleLoopMaxBytes &&
-            Machine_NotIdleLoop[branchAt & (IdleLoopCacheSize - 1)] != branchAt + 1) {
+            Machine_NotIdleLoop[Machine_LoopSlot(branchAt, NotIdleLoopSlots)] != branchAt + 1) {
             Machine_IdleBranchAt = branchAt;
             return CpuNextIdleLoop;
         }

@@ -92,10 +92,17 @@ extern MachineEventHook Machine_EventHook;
 // is set, and when Machine_IdleFastForward is cleared.
 constexpr int32_t IdleLoopMaxBytes = 32;
 constexpr int32_t IdleLoopCacheSize = 64;
+constexpr int32_t NotIdleLoopSlots = 256;
 extern bool Machine_IdleFastForward;
-// Branch addresses (plus one) of loops found to be no idle loop, by the branch
-// address's low bits: the dispatch does not ask again.
-extern int32_t Machine_NotIdleLoop[IdleLoopCacheSize];
+// A branch address's slot in a table of `slots` (a power of two up to 256):
+// hashed, since a program's loops often lie a multiple of 64 bytes apart.
+inline int32_t Machine_LoopSlot(int32_t branchAt, int32_t slots) {
+    return static_cast<int32_t>((static_cast<uint32_t>(branchAt) * 0x9E3779B1u) >> 24) &
+           (slots - 1);
+}
+// Branch addresses (plus one) of loops found to be no idle loop, by
+// Machine_LoopSlot: the dispatch does not ask again.
+extern int32_t Machine_NotIdleLoop[NotIdleLoopSlots];
 // The branch the machine loop's dispatch last found jumping back to what may
 // be an idle loop.
 extern int32_t Machine_IdleBranchAt;

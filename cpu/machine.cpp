@@ -35,12 +35,20 @@ void FrameEnd() {
     Ppu.PpuStatus = 0;
 }
 
+// Machine_ScanlineEvents for a line before the vertical blank with no event
+// hook: no NMI, no frame end, and nothing that looks at the processor.
+CPU_INLINE void EventsBeforeVblank(int32_t line) {
+    Ppu_DrawScanline(line);
+    if (line == 0 || line == SecondSoundTick) Sound_Tick();
+    Machine.CurrentScanline = line + 1;
+}
+
 }  // namespace
 
 // --- Idle-loop fast-forward ---------------------------------------------------
 
 bool Machine_IdleFastForward = true;
-int32_t Machine_NotIdleLoop[IdleLoopCacheSize];
+int32_t Machine_NotIdleLoop[NotIdleLoopSlots];
 int32_t Machine_IdleBranchAt;
 
 namespace {
@@ -163,7 +171,7 @@ bool DecodeIdleLoop(int32_t target, int32_t branchAt, IdleLoop* loop) {
     return true;
 }
 
-// Loops found idle, by the branch address's low bits, each with a copy of the
+// Loops found idle, by Machine_LoopSlot, each with a copy of the
 // code bytes it was decoded from: a loop whose bytes are all still the same
 // decodes the same, so it is not decoded again. Only loops whose bytes lie in
 // one piece of memory are kept (not across the end of console RAM's 2 KB).
@@ -185,7 +193,7 @@ const uint8_t* LoopCode(int32_t target, int32_t branchAt) {
 
 // Decodes the loop, or takes the decode kept for the same bytes.
 bool FindIdleLoop(int32_t target, int32_t branchAt, IdleLoop* loop) {
-    KnownLoop& known = KnownLoops[branchAt & (IdleLoopCacheSize - 1)];
+    KnownLoop& known = KnownLoops[Machine_LoopSlot(branchAt, IdleLoopCacheSize)];
     int32_t length = branchAt + 2 - target;
     const uint8_t* code =
         InPlainMemory(target, branchAt + 1) ? LoopCode(target, branchAt) : nullptr;
@@ -203,6 +211,24 @@ bool FindIdleLoop(int32_t target, int32_t branchAt, IdleLoop* loop) {
     }
     return true;
 }
+
+// A change in the picture ports a scanline's events made, met at instruction
+// J of the loop's iteration, which the rest of that iteration and one more
+// took in, coming back to the loop's steady state, in Cycles cycles. What
+// they did hangs on nothing else: the registers at J are those of every
+// iteration, the counter's N and Z are those measured while they hold, and
+// the loop stores nothing.
+struct Retake {
+    int32_t J;
+    uint8_t Status, Latch;
+    bool FirstWrite;
+    int32_t Cycles;
+    bool SameChange(const Retake& other) const {
+        return J == other.J && Status == other.Status && Latch == other.Latch &&
+               FirstWrite == other.FirstWrite;
+    }
+};
+constexpr int32_t MaxRetakes = IdleLoopMaxInstructions;
 
 // How many more iterations leave the counter's N and Z as the last one left
 // them, with v the counter after that one.
@@ -251,15 +277,15 @@ __attribute__((noinline)) void StepLoopInstruction() {
 // rest of that iteration is run and it starts over with the next. An
 // iteration that changed what it found (the first read of $2002 in the
 // vertical blank clears its bit) is followed by one more before the machine
-// loop takes over. The frame end is left to the machine loop. It stops before
-// the counter's N or Z would change.
+// loop takes over. The frame end is left to the machine loop. Where the
+// counter's N or Z would change, the next iteration is measured afresh.
 void Machine_FastForwardIdleLoop(int32_t branchAt) {
     if (!Machine_IdleFastForward || Cpu_TraceHook) return;
     if (Machine.CycleCount > Machine.CycleBudget) return;  // the branch ends the scanline
     IdleLoop loop;
     const int32_t start = Cpu.RegPC;
     if (!FindIdleLoop(start, branchAt, &loop)) {
-        Machine_NotIdleLoop[branchAt & (IdleLoopCacheSize - 1)] = branchAt + 1;
+        Machine_NotIdleLoop[Machine_LoopSlot(branchAt, NotIdleLoopSlots)] = branchAt + 1;
         return;
     }
     for (int32_t tries = 0;;) {
@@ -295,7 +321,15 @@ void Machine_FastForwardIdleLoop(int32_t branchAt) {
         }
         tries = 0;
         uint8_t operands[IdleLoopMaxInstructions];
-        for (int k = 0; k < loop.OperandCount; ++k) operands[k] = ReadLoopOperand(loop.Operand[k]);
+        // Where in console RAM, each operand's byte, read in place at every
+        // scanline (null: read through the bus).
+        const uint8_t* operandByte[IdleLoopMaxInstructions];
+        for (int k = 0; k < loop.OperandCount; ++k) {
+            operands[k] = ReadLoopOperand(loop.Operand[k]);
+            operandByte[k] = static_cast<uint32_t>(loop.Operand[k]) < 0x2000u
+                                 ? &Bus.WorkRam[loop.Operand[k] & 0x7FF]
+                                 : nullptr;
+        }
 
         // The counter after `done` more iterations, from its value in `state`.
         const CpuState atStart = Cpu;
@@ -304,38 +338,83 @@ void Machine_FastForwardIdleLoop(int32_t branchAt) {
             if (loop.Counter)
                 *loop.Counter = static_cast<uint8_t>(*loop.Counter + done * loop.Step);
         };
+        // Between scanlines the processor is left where it was (Cpu is put
+        // in place only for events that may look at it, for the stepping and
+        // on the way out): it stands at `after[j]`, `done + 1` iterations on.
         int32_t done = 0;
+        Retake retakes[MaxRetakes];
+        int32_t retakeCount = 0;
         for (;;) {
             int32_t fit = (Machine.CycleBudget - Machine.CycleCount) / period;
             int32_t whole = fit < identical - done ? fit : identical - done;
             Machine.CycleCount += whole * period;
             done += whole;
             if (done >= identical) {
+                // The counter's N or Z is about to change: the next iteration
+                // is measured afresh.
                 place(atStart, done);
-                return;
+                break;
             }
             // The next iteration ends the scanline at instruction j.
             int32_t j = 0;
             int32_t cycles = Machine.CycleCount + cost[0];
             while (cycles <= Machine.CycleBudget) cycles += cost[++j];
-            place(after[j], done + 1);
+            const int32_t rest = period - (cycles - Machine.CycleCount);  // after instruction j
             Machine.CycleCount = cycles;
-            if (Machine.CurrentScanline == LastScanline) return;
-            const int32_t pc = Cpu.RegPC;
-            const uint8_t s = Cpu.RegS, p = Cpu.RegP;
-            Machine_ScanlineEvents(Machine.CurrentScanline);
+            const int32_t line = Machine.CurrentScanline;
+            // Only the NMI and an event hook look at the processor.
+            const bool looks = line >= NmiScanline || Machine_EventHook;
+            if (looks) {
+                place(after[j], done + 1);
+                if (line == LastScanline) return;
+                const int32_t pc = Cpu.RegPC;
+                const uint8_t s = Cpu.RegS, p = Cpu.RegP;
+                Machine_ScanlineEvents(line);
+                if (Cpu.RegPC != pc || Cpu.RegS != s || Cpu.RegP != p) {
+                    Machine.CycleCount -= Machine.CycleBudget;
+                    Machine.CycleBudget = ScanlineCycles;
+                    return;
+                }
+            } else {
+                EventsBeforeVblank(line);
+            }
             Machine.CycleCount -= Machine.CycleBudget;
             Machine.CycleBudget = ScanlineCycles;
-            if (!Shell.EmulationRunning || !Machine_IdleFastForward || Cpu_TraceHook) return;
-            if (Cpu.RegPC != pc || Cpu.RegS != s || Cpu.RegP != p) return;
-            bool same =
+            if (!Shell.EmulationRunning || !Machine_IdleFastForward || Cpu_TraceHook) {
+                place(after[j], done + 1);
+                return;
+            }
+            const bool portsSame =
                 !loop.ReadsPicturePorts ||
                 (Ppu.PpuStatus == status && Ppu.PpuLatch == latch && Ppu.FirstWrite == firstWrite);
+            bool operandsSame = true;
             for (int k = 0; k < loop.OperandCount; ++k)
-                same = same && ReadLoopOperand(loop.Operand[k]) == operands[k];
-            if (!same) {
+                operandsSame =
+                    operandsSame &&
+                    (operandByte[k] ? *operandByte[k] : Bus_Read(loop.Operand[k])) == operands[k];
+            if (!portsSame || !operandsSame) {
                 // What it reads changed: the rest of the iteration runs, then
                 // the next is looked at afresh.
+                const Retake seen = {j, Ppu.PpuStatus, Ppu.PpuLatch, Ppu.FirstWrite, 0};
+                if (operandsSame && done + 2 <= identical) {
+                    // The same change in the ports, met at the same
+                    // instruction, was taken in before by the two steps below
+                    // and came back to the steady state: it does so again,
+                    // in as many cycles.
+                    const Retake* known = nullptr;
+                    for (int k = 0; k < retakeCount; ++k)
+                        if (retakes[k].SameChange(seen)) known = &retakes[k];
+                    if (known && Machine.CycleCount + known->Cycles <= Machine.CycleBudget) {
+                        Ppu.PpuStatus = status;
+                        Ppu.PpuLatch = latch;
+                        Ppu.FirstWrite = firstWrite;
+                        Machine.CycleCount += known->Cycles;
+                        done += 2;
+                        continue;
+                    }
+                }
+                const int32_t stepsFrom = Machine.CycleCount;
+                if (!looks) place(after[j], done + 1);
                 for (int k = j + 1; k < loop.Count; ++k) {
                     if (Cpu.RegPC != loop.Pc[k]) return;
                     StepLoopInstruction();
@@ -358,22 +437,27 @@ void Machine_FastForwardIdleLoop(int32_t branchAt) {
                     uint8_t& c = loop.Counter == &Cpu.RegX ? steady.RegX : steady.RegY;
                     c = static_cast<uint8_t>(c + done * loop.Step);
                 }
-                same = done <= identical && steady.RegA == Cpu.RegA && steady.RegX == Cpu.RegX &&
-                       steady.RegY == Cpu.RegY && steady.RegS == Cpu.RegS &&
-                       steady.RegP == Cpu.RegP && Ppu.PpuStatus == status &&
-                       Ppu.PpuLatch == latch && Ppu.FirstWrite == firstWrite;
+                bool same = done <= identical && steady.RegA == Cpu.RegA &&
+                            steady.RegX == Cpu.RegX && steady.RegY == Cpu.RegY &&
+                            steady.RegS == Cpu.RegS && steady.RegP == Cpu.RegP &&
+                            Ppu.PpuStatus == status && Ppu.PpuLatch == latch &&
+                            Ppu.FirstWrite == firstWrite;
                 for (int k = 0; k < loop.OperandCount; ++k)
                     same = same && ReadLoopOperand(loop.Operand[k]) == operands[k];
                 if (!same) break;
+                if (operandsSame && retakeCount < MaxRetakes) {
+                    retakes[retakeCount] = seen;
+                    retakes[retakeCount++].Cycles = Machine.CycleCount - stepsFrom;
+                }
                 continue;
             }
             // The rest of that iteration.
-            int32_t rest = 0;
-            for (int k = j + 1; k < loop.Count; ++k) rest += cost[k];
-            if (Machine.CycleCount + rest > Machine.CycleBudget) return;
+            if (Machine.CycleCount + rest > Machine.CycleBudget) {
+                place(after[j], done + 1);
+                return;
+            }
             Machine.CycleCount += rest;
             done += 1;
-            place(atStart, done);
         }
     }
 }
@@ -434,6 +518,16 @@ CPU_INLINE CpuNext RunInstruction(CpuState& cpu) {
     QUORIX_ROW(8, X) QUORIX_ROW(9, X) QUORIX_ROW(A, X) QUORIX_ROW(B, X)      \
     QUORIX_ROW(C, X) QUORIX_ROW(D, X) QUORIX_ROW(E, X) QUORIX_ROW(F, X)
 // clang-format on
+// Left to itself GCC builds the table's address afresh at every fetch, where
+// one register could hold it, and then shares a single fetch among the
+// handlers; handed the address as a value it cannot see through, it keeps it
+// in a register and gives most handlers a fetch of their own. x86 only, where
+// that was measured; elsewhere the table is used as it is.
+#if defined(__x86_64__) || defined(__i386__)
+#define QUORIX_OPAQUE(value) asm("" : "+r"(value))
+#else
+#define QUORIX_OPAQUE(value) static_cast<void>(value)
+#endif
 #define QUORIX_LABEL(n) &&op_##n,
 #define QUORIX_HANDLER(n)                                          \
     op_##n : {                                                     \
@@ -472,6 +566,8 @@ void Machine_RunFrame() {
             // there, BRK, which moves it. Only after an instruction that moved
             // it is it looked at again.
             CpuState cpu = Cpu;
+            const void* const* handlers = Handlers;
+            QUORIX_OPAQUE(handlers);
             Cpu_UnpackNZ(cpu);
             cpu.Cycles = Machine.CycleCount - Machine.CycleBudget;
             int32_t pc;
@@ -488,14 +584,14 @@ void Machine_RunFrame() {
         fetch:
             pc = cpu.RegPC;
             cpu.RegPC = pc + 1;
-            goto* Handlers[Cpu_ReadCode<true>(pc)];
+            goto* handlers[Cpu_ReadCode<true>(pc)];
             QUORIX_ALL(QUORIX_HANDLER)
         done:
             // Before the vertical blank the scanline events never look at the
             // processor (no NMI, no frame end): without an event hook they run
             // here and the run goes on, its registers still in place.
             if (Machine.CurrentScanline < NmiScanline && !Machine_EventHook) {
-                Machine_ScanlineEvents(Machine.CurrentScanline);
+                EventsBeforeVblank(Machine.CurrentScanline);
                 cpu.Cycles -= ScanlineCycles;  // counted from the next budget
                 Machine.CycleBudget = ScanlineCycles;
                 if (Shell.EmulationRunning && !Cpu_TraceHook) {
@@ -525,6 +621,7 @@ void Machine_RunFrame() {
 }
 
 #undef QUORIX_HANDLER
+#undef QUORIX_OPAQUE
 #undef QUORIX_LABEL
 #undef QUORIX_ALL
 #undef QUORIX_ROW

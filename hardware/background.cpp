@@ -33,16 +33,13 @@ constexpr int32_t BlockAttributeBytes = 8 * 4;  // one attribute row of all four
 //
 // A tile row is built from whole tiles once and kept while everything it was
 // built from stays the same: the tables shown, the pattern table, the coarse
-// scroll, the row's name and attribute bytes and its tiles' pattern bytes.
-// Every line checks the tables, the pattern table and the scroll before it
-// uses the row, and the bytes when the row has not been compared since line 0
-// or the last write to video memory.
+// scroll (its look), the row's name and attribute bytes and its tiles' pattern
+// bytes. Every line checks the look before it uses the row, and the bytes when
+// the row has not been compared in this round: rounds start at line 0 and
+// after each write to video memory. Look and round are one tag, so a line
+// that finds its row as it was takes it by one compare.
 struct TileRow {
-    bool Built;
-    bool Compared;  // its bytes, since line 0 or the last video-memory write
-    int32_t SlotA, SlotB;
-    int32_t PatternBase;
-    int32_t Coarse;
+    uint64_t Tag;  // the round in the upper half, the look in the lower; 0 before the first build
     alignas(16) uint8_t Names[RowNameBytes];  // the bytes it was built from
     alignas(16) uint8_t Attributes[BlockAttributeBytes];
     // The row's different tiles, each once: where their pattern bytes are
@@ -53,6 +50,14 @@ struct TileRow {
     alignas(16) uint8_t Pixels[8][33 * 8 + 8];  // 8 spare: whole 16-byte reads from any fine scroll
 };
 TileRow TileRows[60];
+uint32_t CompareRound = 1;
+uint32_t LastLookKey = ~0u;  // what LastLook was worked out from, ~0 for nothing
+uint32_t LastLook;
+
+// The look of a tile row: never 0.
+constexpr uint32_t TileLook(uint32_t slotA, uint32_t slotB, uint32_t patternBase, uint32_t coarse) {
+    return 0x80000000u | (patternBase >> 12) << 24 | coarse << 16 | slotB << 8 | slotA;
+}
 
 bool SameBytes(const uint8_t* a, const uint8_t* b, int32_t count) {
 #if defined(__SSE2__)
@@ -67,8 +72,8 @@ bool SameBytes(const uint8_t* a, const uint8_t* b, int32_t count) {
 #endif
 }
 
-bool SamePatterns(const TileRow& r) {
-    const uint8_t* patterns = &Ppu.PpuMemory[r.PatternBase];
+bool SamePatterns(const TileRow& r, int32_t patternBase) {
+    const uint8_t* patterns = &Ppu.PpuMemory[patternBase];
 #if defined(__SSE2__)
     __m128i differ = _mm_setzero_si128();
     for (int32_t i = 0; i < r.TileCount; ++i)
@@ -86,12 +91,6 @@ bool SamePatterns(const TileRow& r) {
 
 void BuildTileRow(TileRow& r, int32_t row, int32_t slotA, int32_t slotB, int32_t patternBase,
                   int32_t coarse, const uint8_t* names, const uint8_t* attributes) {
-    r.Built = true;
-    r.Compared = true;
-    r.SlotA = slotA;
-    r.SlotB = slotB;
-    r.PatternBase = patternBase;
-    r.Coarse = coarse;
     std::memcpy(r.Names, names, RowNameBytes);
     std::memcpy(r.Attributes, attributes, BlockAttributeBytes);
     int32_t rowShift = (row & 2) << 1;  // the lower two tile rows of a block
@@ -120,21 +119,18 @@ void BuildTileRow(TileRow& r, int32_t row, int32_t slotA, int32_t slotB, int32_t
     }
 }
 
-// Tile row t of the strip as it stands now.
-const TileRow& CurrentTileRow(int32_t t, int32_t slotA, int32_t slotB, int32_t patternBase,
-                              int32_t coarse) {
-    TileRow& r = TileRows[t];
-    bool same = r.Built && r.SlotA == slotA && r.SlotB == slotB && r.PatternBase == patternBase &&
-                r.Coarse == coarse;
-    if (same && r.Compared) return r;
+// Tile row t of the strip made as it stands now, for the look given, and
+// marked compared in this round (tag).
+__attribute__((noinline)) void RefreshTileRow(TileRow& r, int32_t t, uint32_t look, uint64_t tag) {
+    int32_t slotA = look & 0xFF, slotB = (look >> 8) & 0xFF;
+    int32_t coarse = (look >> 16) & 0xFF, patternBase = ((look >> 24) & 1) << 12;
     int32_t row = t % 30;
     const uint8_t* names = &Ppu.NameTableRam[row * RowNameBytes];
     const uint8_t* attributes = &Ppu.NameTableRam[(960 + (row >> 2) * 8) * 4];
-    if (!same || !SameBytes(r.Names, names, RowNameBytes) ||
-        !SameBytes(r.Attributes, attributes, BlockAttributeBytes) || !SamePatterns(r))
+    if (static_cast<uint32_t>(r.Tag) != look || !SameBytes(r.Names, names, RowNameBytes) ||
+        !SameBytes(r.Attributes, attributes, BlockAttributeBytes) || !SamePatterns(r, patternBase))
         BuildTileRow(r, row, slotA, slotB, patternBase, coarse, names, attributes);
-    r.Compared = true;
-    return r;
+    r.Tag = tag;
 }
 
 #if QUORIX_X86
@@ -201,6 +197,17 @@ void StartFrame() {
 #endif
 }
 
+// Line 0 or a write to video memory: every tile row compares its bytes again
+// before its next use.
+__attribute__((noinline)) void NewCompareRound(int32_t line) {
+    if (line == 0) StartFrame();
+    Render.VideoMemoryWritten = false;
+    if (++CompareRound == 0) {  // no tag may hold a round that comes again
+        for (TileRow& r : TileRows) r.Tag = 0;
+        CompareRound = 1;
+    }
+}
+
 }  // namespace
 
 void Ppu_BuildPatternDecode() {
@@ -232,11 +239,7 @@ void Ppu_FillUndrawnRows() {
 void Ppu_DrawScanline(int32_t line) {
     Ppu_SetMirroring();
     if (static_cast<uint32_t>(line) > LastVisibleLine) return;
-    if (line == 0) StartFrame();
-    if (line == 0 || Render.VideoMemoryWritten) {
-        Render.VideoMemoryWritten = false;
-        for (TileRow& r : TileRows) r.Compared = false;
-    }
+    if (line == 0 || Render.VideoMemoryWritten) NewCompareRound(line);
     if (line == LastVisibleLine) Ppu.PpuStatus |= StatusVBlank;
 
     // A mid-frame $2006 write leaves ScrollY relative to the line it was made
@@ -245,15 +248,23 @@ void Ppu_DrawScanline(int32_t line) {
     while (e < 0) e += StripLines;
     if (e >= StripLines) e -= StripLines;
 
-    int32_t tableA = Ppu.PpuCtrl & CtrlNameTable;
-    if (e >= 240) tableA ^= 2;  // the table below; table B is to the right of A
-    // Table A from coarse column c, then table B from column 0: screen column
-    // x is pixel x + ScrollX of the two tables side by side.
-    int32_t coarse = Ppu.ScrollX >> 3;
-    int32_t fine = Ppu.ScrollX & 7;
-    const TileRow& r = CurrentTileRow(e / 8, Ppu.MirrorMap[tableA], Ppu.MirrorMap[tableA ^ 1],
-                                      (Ppu.PpuCtrl & CtrlBackPatterns) ? 0x1000 : 0, coarse);
-    MergeLine(&r.Pixels[e & 7][fine], line);
+    // The look hangs on the control register, the scroll and the strip's half
+    // alone, the mirroring being set afresh above: kept from the last line.
+    uint32_t lookKey = uint32_t{Ppu.PpuCtrl} << 9 | uint32_t{Ppu.ScrollX} << 1 | (e >= 240);
+    if (lookKey != LastLookKey) {
+        int32_t tableA = Ppu.PpuCtrl & CtrlNameTable;
+        if (e >= 240) tableA ^= 2;  // the table below; table B is to the right of A
+        // Table A from coarse column c, then table B from column 0: screen
+        // column x is pixel x + ScrollX of the two tables side by side.
+        LastLook = TileLook(Ppu.MirrorMap[tableA], Ppu.MirrorMap[tableA ^ 1],
+                            (Ppu.PpuCtrl & CtrlBackPatterns) ? 0x1000 : 0, Ppu.ScrollX >> 3u);
+        LastLookKey = lookKey;
+    }
+    uint32_t look = LastLook;
+    uint64_t tag = uint64_t{CompareRound} << 32 | look;
+    TileRow& r = TileRows[e >> 3];
+    if (r.Tag != tag) RefreshTileRow(r, e >> 3, look, tag);
+    MergeLine(&r.Pixels[e & 7][Ppu.ScrollX & 7], line);
 
     Ppu_DrawSprites(line - 1);
 }

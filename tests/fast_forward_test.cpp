@@ -1,6 +1,8 @@
 // The idle-loop fast-forward against instruction-by-instruction execution:
 // the same run twice, once with Machine_IdleFastForward and once without,
-// with the whole machine compared before every scanline's events.
+// with the whole machine compared before every scanline's events, and again
+// with no event hook (the machine loop then runs differently), compared at
+// every frame's end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -93,19 +95,24 @@ void OnEvent(int32_t line) {
 }
 
 // Runs `frames` frames of what is powered on, holding keys[f] from the window
-// turn of frame f on, and records every event.
-void RunFrames(int32_t frames, const std::vector<uint16_t>& keys, bool fastForward) {
+// turn of frame f on, and records every event, or with `everyEvent` false the
+// machine at each frame's end (with no event hook).
+void RunFrames(int32_t frames, const std::vector<uint16_t>& keys, bool fastForward,
+               bool everyEvent) {
     Rec = {};
     Rec.Events.reserve(static_cast<size_t>(frames) * 263 + 1);
     Frame = 0;
     static const std::vector<uint16_t>* held;
+    static bool atFrameEnds;
     held = &keys;
+    atFrameEnds = !everyEvent;
     Double.FrameHook = [] {
+        if (atFrameEnds) OnEvent(262);
         if (static_cast<size_t>(Frame) < held->size()) Double_HoldKeys((*held)[Frame]);
         ++Frame;
     };
     Double.MidiHook = OnMidi;
-    Machine_EventHook = OnEvent;
+    Machine_EventHook = everyEvent ? OnEvent : nullptr;
     Machine_IdleFastForward = fastForward;
     Machine_StartClock();
     for (int32_t f = 0; f < frames && Shell.EmulationRunning; ++f) Machine_RunFrame();
@@ -120,22 +127,30 @@ void RunFrames(int32_t frames, const std::vector<uint16_t>& keys, bool fastForwa
 template <typename PowerOn>
 void ExpectSameWithAndWithout(const char* name, PowerOn powerOn, int32_t frames,
                               const std::vector<uint16_t>& keys) {
-    powerOn();
-    RunFrames(frames, keys, false);
-    Recording plain = std::move(Rec);
-    powerOn();
-    RunFrames(frames, keys, true);
-    ASSERT_EQ(Rec.Events.size(), plain.Events.size()) << name;
-    ASSERT_GT(plain.Events.size(), static_cast<size_t>(frames) * 263 - 263) << name;
-    for (size_t i = 0; i < plain.Events.size(); ++i) {
-        if (Rec.Events[i] != plain.Events[i]) {
-            // Event 0 ends scanline 0 of frame 1.
-            ADD_FAILURE() << name << ": the machines differ before the events of scanline "
-                          << i % 263 << " of frame " << i / 263 + 1;
-            return;
+    for (bool everyEvent : {true, false}) {
+        powerOn();
+        RunFrames(frames, keys, false, everyEvent);
+        Recording plain = std::move(Rec);
+        powerOn();
+        RunFrames(frames, keys, true, everyEvent);
+        ASSERT_EQ(Rec.Events.size(), plain.Events.size()) << name;
+        size_t least =
+            everyEvent ? static_cast<size_t>(frames) * 263 - 263 : static_cast<size_t>(frames) - 1;
+        ASSERT_GT(plain.Events.size(), least) << name;
+        for (size_t i = 0; i < plain.Events.size(); ++i) {
+            if (Rec.Events[i] != plain.Events[i]) {
+                // Event 0 ends scanline 0 of frame 1.
+                if (everyEvent)
+                    ADD_FAILURE() << name << ": the machines differ before the events of scanline "
+                                  << i % 263 << " of frame " << i / 263 + 1;
+                else
+                    ADD_FAILURE() << name << ", no event hook: the machines differ at the end of"
+                                  << " frame " << i + 1;
+                return;
+            }
         }
+        EXPECT_EQ(Rec.Midi, plain.Midi) << name << (everyEvent ? "" : ", no event hook");
     }
-    EXPECT_EQ(Rec.Midi, plain.Midi) << name;
 }
 
 // Random key changes: each holding lasts 1 to 64 frames; F2 now and then,
@@ -233,6 +248,14 @@ TEST(IdleFastForward, WaitLoopsAndNearMissesMatchStepByStep) {
         {"sprite-0 poll with a timeout",
          withNmi({0xA0, 0x03, 0xA2, 0x00, 0x2C, 0x02, 0x20, 0x70, 0x06, 0xCA,
                   0xD0, 0xF8, 0x88, 0xD0, 0xF5, 0xE6, 0x20, 0x4C, 0x05, 0xC0})},
+        // The same with a NOP, and with an LDA $10, in the loop: the scanline
+        // ends fall on each of its instructions in turn.
+        {"sprite-0 poll with a timeout and a NOP",
+         withNmi({0xA0, 0x03, 0xA2, 0x00, 0x2C, 0x02, 0x20, 0x70, 0x07, 0xEA, 0xCA,
+                  0xD0, 0xF7, 0x88, 0xD0, 0xF4, 0xE6, 0x20, 0x4C, 0x05, 0xC0})},
+        {"sprite-0 poll with a timeout and a read",
+         withNmi({0xA0, 0x03, 0xA2, 0x00, 0x2C, 0x02, 0x20, 0x70, 0x08, 0xA5, 0x10,
+                  0xCA, 0xD0, 0xF6, 0x88, 0xD0, 0xF3, 0xE6, 0x20, 0x4C, 0x05, 0xC0})},
         // LDX #0 / DEX / BNE / LDY #0 / INY / BNE / LDY #$85 / DEY / BMI / LDX #$7E /
         // INX / BPL / LDY #$20 / DEY / BPL / JMP C000
         {"counters across N and Z",
