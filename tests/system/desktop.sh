@@ -22,7 +22,7 @@ on_cleanup() {
     if [ -n "${DBUS_SESSION_BUS_PID:-}" ]; then kill "$DBUS_SESSION_BUS_PID" 2>/dev/null || true; fi
     if [ -n "$shots" ]; then mkdir -p "$shots" && cp "$work"/*.png "$shots"/ 2>/dev/null || true; fi
 }
-need Xvfb xdotool xwininfo xprop import convert compare xterm
+need Xvfb xdotool xwininfo xprop import convert compare identify xterm
 case $desk in
     openbox) need openbox tint2 ;;
     xfwm4) need xfwm4 xfce4-panel dbus-launch ;;
@@ -133,7 +133,8 @@ still() {
 }
 moving() { still || echo y; }
 standing() { still && echo y; }
-key mousemove 640 400 key F2
+key mousemove 640 400
+start_game
 wait_for 10 moving >/dev/null || fail "the picture does not move while the game has the focus"
 
 xterm -geometry 40x10+100+100 -title quorix-other >"$work/xterm.log" 2>&1 &

@@ -11,7 +11,7 @@ window_test "$1"
 on_cleanup() {
     if [ -n "$shots" ]; then mkdir -p "$shots" && cp "$work"/*.png "$shots"/ 2>/dev/null || true; fi
 }
-need Xvfb xdotool xwininfo import convert compare
+need Xvfb xdotool xwininfo import convert compare identify
 
 start_xvfb
 export SDL_AUDIODRIVER=dummy  # SDL's silent output: no sound card is needed
@@ -40,17 +40,8 @@ score_differs() {
     [ "${n%%.*}" -gt 0 ]
 }
 
-# The play field is up once the score's digits are lit under the HUD's labels
-# (the title has only stars there); a loaded machine may take F2 late.
-playing() {
-    local lit
-    shot "$work/started.png" && frame_of "$work/started.png" "$work/started_frame.png"
-    lit=$(convert "$work/started_frame.png" -crop 64x8+16+8 +repage -colorspace gray \
-        -threshold 20% -format '%[fx:mean]' info:)
-    awk -v m="$lit" 'BEGIN { exit !(m > 0.2) }' && echo y
-}
-key key F2
-wait_for 10 playing >/dev/null || fail "no play field within 10 s of F2"
+# A loaded machine may take F2 late.
+start_game
 sleep 1
 shot "$work/started.png" && frame_of "$work/started.png" "$work/started_frame.png"
 x0=$(ship_x "$work/started_frame.png")

@@ -25,7 +25,7 @@ cleanup() {
 }
 source "$here/xsession.sh"
 trap cleanup EXIT
-need Xvfb xdotool xwininfo xprop import convert compare openbox tint2 xterm
+need Xvfb xdotool xwininfo xprop import convert compare identify openbox tint2 xterm
 
 start_xvfb
 # The window manager, then the panel once the manager is there to place it.
@@ -96,7 +96,7 @@ audio_since_mark() {
 }
 wait_audio() { wait_for 10 audio_since_mark; }
 
-key key F2
+start_game
 wait_for 10 moving >/dev/null || fail "the picture does not move while the game has the focus"
 mark_audio
 [ "$(wait_audio)" = sound ] || fail "the sound output is silence while the game has the focus"

@@ -114,6 +114,48 @@ shot() { import -window root "$1" || fail "no screenshot"; }
 # The game's 256 x 240 picture cut out of a 1024 x 768 screenshot: the picture
 # area is two thirds of the width and 1/1.1 of the height, centred.
 frame_of() { convert "$1" -crop 683x698+171+35 +repage -filter point -resize '256x240!' "$2"; }
+# The same out of a screenshot of any size.
+picture_frame() {
+    local w h pw ph
+    read -r w h < <(identify -format '%w %h\n' "$1") || fail "cannot read $1"
+    pw=$((w * 2 / 3)) ph=$((h * 10 / 11))
+    convert "$1" -crop "${pw}x${ph}+$(((w - pw) / 2))+$(((h - ph) / 2))" +repage \
+        -filter point -resize '256x240!' "$2"
+}
+# lit FRAME WxH+X+Y: the share of the frame's pixels there brighter than 20 %.
+lit() { convert "$1" -crop "$2" +repage -colorspace gray -threshold 20% -format '%[fx:mean]' info:; }
+
+# start_game: F2 once the game runs its title, then waits for the play field.
+# The game takes no F2 in its first frames (it is starting up, and the key is
+# read and dropped), and on a quick desktop the window covers the screen just
+# before them. The title (its "PRESS F2 TO START" row lit, the score row under
+# the HUD dark) has stars that twinkle every 16 frames: once they have, the
+# game is past its start. The play field has the score's digits lit.
+title_frame() {
+    shot "$work/title.png" && picture_frame "$work/title.png" "$work/title_frame.png"
+    awk -v p="$(lit "$work/title_frame.png" 136x8+56+79)" -v s="$(lit "$work/title_frame.png" 64x8+16+8)" \
+        'BEGIN { exit !(p > 0.2 && s < 0.1) }'
+}
+title_twinkled() {
+    title_frame || { rm -f "$work/title_seen.png"; return 0; }
+    if [ -f "$work/title_seen.png" ]; then
+        local n
+        n=$(compare -metric AE "$work/title_seen.png" "$work/title_frame.png" null: 2>&1 || true)
+        # a frame or two of the start-up differ from the title by a pixel
+        [ "${n%%.*}" -gt 100 ] && echo y && return 0
+    fi
+    cp "$work/title_frame.png" "$work/title_seen.png"
+}
+playing() {
+    shot "$work/started.png" && picture_frame "$work/started.png" "$work/started_frame.png"
+    awk -v m="$(lit "$work/started_frame.png" 64x8+16+8)" 'BEGIN { exit !(m > 0.2) }' && echo y
+}
+start_game() {
+    rm -f "$work/title_seen.png"
+    wait_for 10 title_twinkled >/dev/null || fail "the title does not show, or stands still"
+    key key F2
+    wait_for 10 playing >/dev/null || fail "F2 on the title did not start a game"
+}
 
 # --- A test of the program -----------------------------------------------------
 
