@@ -6,13 +6,13 @@
 ; formation layout and where splitters sit.
 
 WAVE_ROWS       = 24
-LATE_DIVE_STEP  = 3             ; each ordinary wave after 24: frames fewer between dives
+LATE_DIVE_STEP  = 4             ; each ordinary wave after 24: frames fewer between dives
 LATE_DIVE_MIN   = 2             ; but never fewer than this (plus 0-31 at random)
 LATE_BOMB_STEP  = 1             ; frames fewer between formation bombs
 LATE_BOMB_MIN   = 6
 LATE_DIVERS_MAX = 12            ; divers at once (one more every other wave)
 LATE_DIVE_BOMBS = 8             ; bombs a diver may drop (half a bomb more a wave)
-LATE_BOOST_STEP = 24            ; divers' speed: 256ths of a second path step a frame
+LATE_BOOST_STEP = 32            ; divers' speed: 256ths of a second path step a frame
 LATE_BOOST_MAX  = 240
 BONUS_CLEAR_FRAMES = 160        ; the bonus result stays this long
 
@@ -131,8 +131,10 @@ top:
     sta dive_spread
     lda #0
     sta dive_boost
-    ; waves 25, 26, 27 are one, two and three ordinary waves past the table,
-    ; 29 four, and so on: steps = n - n / 4 for n = wave - 24 (bonus waves aside)
+    ; waves 25, 26 and 27 are one, two and three steps past the table; the
+    ; wave after a bonus wave, often begun with the wing won in it, takes no
+    ; step more than the wave before the bonus wave: 29 three steps, 30 four,
+    ; 31 five, 33 five, and so on (steps = n + 1 - 2 x (n / 4), n = wave - 25)
     lda wave
     sec
     sbc #WAVE_ROWS + 1
@@ -140,6 +142,7 @@ top:
     sta steps
     lsr a
     lsr a
+    asl a
     eor #$FF
     sec
     adc steps
@@ -374,13 +377,13 @@ TextBonus:      .byte "BONUS "
 ; One column a wave; bonus waves (4, 8, ...) only use entry, layout and sway.
 ;                 1    2    3    4    5    6    7    8    9   10   11   12   13   14   15   16   17   18   19   20   21   22   23   24
 WaveSway:   .byte 4,   5,   6,   8,   7,   8,   10,  16,  12,  14,  16,  18,  17,  19,  20,  21,  21,  22,  23,  23,  24,  24,  24,  24
-WaveDive:   .byte 220, 195, 170, 200, 155, 150, 128, 200, 108, 120, 94,  200, 104, 76,  80,  200, 60,  53,  42,  200, 42,  36,  33,  200
-WaveBomb:   .byte 150, 128, 108, 250, 96,  92,  82,  250, 76,  78,  63,  250, 66,  50,  50,  250, 35,  30,  25,  250, 24,  20,  18,  250
+WaveDive:   .byte 220, 195, 170, 200, 155, 150, 128, 200, 108, 120, 94,  200, 104, 76,  80,  200, 68,  58,  48,  200, 46,  36,  33,  200
+WaveBomb:   .byte 150, 128, 108, 250, 96,  92,  82,  250, 76,  78,  63,  250, 66,  50,  50,  250, 42,  34,  28,  250, 26,  20,  18,  250
 ; bomb speed in sixteenths of a pixel a frame (even: the floor takes 1.5 times it)
-WaveBombSpeed: .byte 28, 30, 32, 32, 32,  36,  38,  48,  42,  44,  48,  54,  46,  50,  52,  60,  56,  58,  60,  64,  62,  64,  66,  70
+WaveBombSpeed: .byte 28, 30, 32, 32, 32,  36,  38,  48,  42,  44,  48,  54,  46,  50,  52,  60,  54,  56,  58,  64,  62,  64,  66,  70
 WaveDivers: .byte 1,   2,   2,   0,   2,   2,   2,   0,   3,   3,   4,   0,   4,   5,   5,   0,   5,   6,   6,   0,   6,   7,   7,   0
 ; bombs a diver may drop, in halves (an odd count: every other diver one more)
-WaveDiveBombs: .byte 2, 2,  2,   0,   2,   2,   2,   0,   2,   3,   4,   0,   4,   4,   4,   0,   6,   6,   6,   0,   6,   8,   8,   0
+WaveDiveBombs: .byte 2, 2,  2,   0,   2,   2,   2,   0,   2,   3,   4,   0,   4,   4,   4,   0,   5,   6,   6,   0,   6,   8,   8,   0
 ; of 256 formation bombs, those angled at the ship
 WaveAim:    .byte 0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   16,  32,  48,  0,   64,  80,  96,  0,   96,  96,  96,  0
 ; of every 4 frames, those in which a diver turns at the ship
@@ -389,7 +392,7 @@ WaveHoming: .byte 0,   0,   1,   4,   1,   2,   3,   4,   4,   4,   4,   4,   4,
 WaveFlyAttack: .byte 0, 0,  0,   0,   0,   10,  20,  0,   24, 255, 255, 0,   255, 255, 255, 0,   255, 255, 255, 0,   255, 255, 255, 0
 ; of every 4 frames, those in which a split's shards take the path that bends at the ship
 WaveShardHoming: .byte 0, 0, 0,  0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   2,   3,   4,   0,   4,   4,   4,   0
-WaveEntry:  .byte 0,   1,   0,   0,   1,   0,   1,   0,   0,   1,   0,   0,   1,   0,   1,   0,   0,   1,   0,   0,   1,   0,   1,   0
+WaveEntry:  .byte 0,   1,   0,   0,   1,   0,   1,   0,   0,   1,   0,   0,   1,   0,   1,   0,   0,   1,   0,   0,   1,   1,   1,   0
 WaveLayout: .byte 0,   1,   2,   6,   3,   4,   5,   7,   0,   1,   2,   8,   3,   4,   5,   9,   0,   1,   2,   9,   3,   4,   5,   9
 WaveSplit:  .byte 0,   0,   $08, 0,   $08, $42, $24, 0,   $42, $24, $66, 0,   $66, $66, $66, 0,   $66, $66, $66, 0,   $66, $66, $66, 0
 
