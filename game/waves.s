@@ -393,7 +393,7 @@ WaveFlyAttack: .byte 0, 0,  0,   0,   0,   10,  20,  0,   24, 255, 255, 0,   255
 ; of every 4 frames, those in which a split's shards take the path that bends at the ship
 WaveShardHoming: .byte 0, 0, 0,  0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   2,   3,   4,   0,   4,   4,   4,   0
 WaveEntry:  .byte 0,   1,   0,   0,   1,   0,   1,   0,   0,   1,   0,   0,   1,   0,   1,   0,   0,   1,   0,   0,   1,   1,   1,   0
-WaveLayout: .byte 0,   1,   2,   6,   3,   4,   5,   7,   0,   1,   2,   8,   3,   4,   5,   9,   0,   1,   2,   9,   3,   4,   5,   9
+WaveLayout: .byte 0,   1,   2,   6,   3,   4,   5,   7,   0,   1,   2,   8,   3,   4,   5,   9,   0,   1,   2,   9,   3,   4,   4,   9
 WaveSplit:  .byte 0,   0,   $08, 0,   $08, $42, $24, 0,   $42, $24, $66, 0,   $66, $66, $66, 0,   $66, $66, $66, 0,   $66, $66, $66, 0
 
 ; Formation layouts: a bit mask of occupied columns for each of the four rows
