@@ -366,10 +366,11 @@ found:
     cmp #SHARD_SIDE_Y
     lda #PATH_SHARD_SIDE        ; close above the ship: out sideways first
     bcs path
-    lda wave
-    cmp #SHARD_HOME_WAVE
+    lda frame                   ; later waves: in shard_homing of every 4
+    and #3                      ; frames a split's shards bend at the ship
+    cmp shard_homing
     lda #PATH_SHARD
-    bcc path
+    bcs path
     lda #PATH_SHARD_HOME
 path:
     jmp Path_Start_Here

@@ -159,9 +159,8 @@ drop_dx:        .res 1
     bne @no_attack
     lda entering
     beq @attack
-    lda wave                    ; later waves attack during the fly-in
-    cmp #FLY_FIRE_WAVE
-    bcc @no_attack
+    cmp fly_attack              ; later waves attack during the fly-in
+    bcs @no_attack
 @attack:
     ; dive attacks
     dec dive_timer
@@ -276,8 +275,9 @@ done:
 ; A formation bomb from a random enemy. In waves 1-8, while the formation is
 ; full, only a random place is tried, so bombs come as often as it is full;
 ; later and when few are left, the next enemy in formation (or diving high
-; enough) drops it. Clobbers A X Y.
-.proc Enemies_Bomb          ; a formation bomb from a random enemy. Clobbers A X Y
+; enough) drops it. Clobbers A X Y tmp0.
+.proc Enemies_Bomb          ; a formation bomb from a random enemy. Clobbers A X Y tmp0
+    aim_share = tmp0
     jsr Random
     and #ENEMY_COUNT - 1
     tax
@@ -309,12 +309,13 @@ next:
     bne find
     rts
 drop:
-    ; from AIM_WAVE some of the formation's bombs are angled at the ship
-    lda wave
-    cmp #AIM_WAVE
-    bcc straight
+    ; later waves angle a share of the formation's bombs at the ship
+    ldy wave_row
+    lda WaveAim,y
+    beq straight
+    sta aim_share
     jsr Random
-    cmp #AIM_CHANCE
+    cmp aim_share
     bcs straight
     jmp Bomb_DropAimed
 straight:
@@ -817,7 +818,15 @@ yes:
     lda mirror
     sta en_mirror,x
     lda dive_bombs
+    lsr a
     sta en_bombs,x
+    bcc @whole
+    jsr Random                  ; dive_bombs counts halves: an odd count
+    lsr a                       ; gives every other diver one bomb more
+    lda en_bombs,x
+    adc #0
+    sta en_bombs,x
+@whole:
     lda dive_path
     jmp Path_Start_Here
 @no:

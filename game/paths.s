@@ -17,12 +17,10 @@ PATH_BONUS_WEAVE = 9
 PATH_SHARD_SIDE  = 10
 PATH_BONUS_COLUMN = 11
 PATH_BONUS_CROSS = 12
-SHARD_HOME_WAVE  = 17           ; from this wave shards bend at the ship
 
 HOMING_MIN      = 32            ; homing keeps the heading between these
 HOMING_MAX      = 96
 HOMING_FLOOR    = 168           ; below this row a diver no longer turns at the ship
-GENTLE_HOMING_ROWS = 2          ; waves 1-2: divers do not turn at the ship, wave 3 half as fast
 
 ; Starts enemy X on path A from the path's start place.
 .proc Path_Start            ; takes X = enemy, A = path: starts it from the path's start place. X kept; clobbers A Y ptr0
@@ -128,14 +126,11 @@ GENTLE_HOMING_ROWS = 2          ; waves 1-2: divers do not turn at the ship, wav
     lda en_y,x
     cmp #HOMING_FLOOR
     bcs @straight               ; near the ship: no more turning
-    lda wave_row
-    cmp #GENTLE_HOMING_ROWS
-    bcc @straight               ; waves 1-2: divers fly on without turning at the ship
-    bne @steer
     lda frame
-    lsr a
-    bcs @straight               ; wave 3: a turn every other frame
-@steer:
+    and #3
+    cmp homing_turns
+    bcs @straight               ; a turn in homing_turns of every 4 frames
+
     lda ship_x
     clc
     adc #4

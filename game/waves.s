@@ -1,26 +1,26 @@
 ; Waves: a row of settings for each of waves 1-24 (every fourth a bonus
-; wave), harder with every pass; from wave 25 on the last pass of rows comes
-; round again, each time with dives and bombs closer together and one diver
-; more, down to the hard limits below. Each row names a formation layout and
-; where splitters sit.
+; wave), harder with every pass; from wave 25 on the last pass's layouts come
+; round again, and every ordinary wave takes wave 23's dives and bombs a step
+; tighter than the wave before it (dives and bombs closer together, divers
+; faster, more of them), down to the hard limits below. Each row names a
+; formation layout and where splitters sit.
 
 WAVE_ROWS       = 24
-LATE_DIVE_STEP  = 10            ; each pass after wave 24: frames fewer between dives
-LATE_DIVE_MIN   = 8             ; but never fewer than this
-LATE_BOMB_STEP  = 4             ; frames fewer between formation bombs
+LATE_DIVE_STEP  = 4             ; each ordinary wave after 24: frames fewer between dives
+LATE_DIVE_MIN   = 2             ; but never fewer than this (plus 0-31 at random)
+LATE_BOMB_STEP  = 1             ; frames fewer between formation bombs
 LATE_BOMB_MIN   = 6
-LATE_DIVERS_MAX = 12            ; divers at once
-LATE_DIVE_BOMBS = 6             ; bombs a diver may drop
-LATE_BOOST_STEP = 80            ; divers' speed: 256ths of a second path step a frame
+LATE_DIVERS_MAX = 12            ; divers at once (one more every other wave)
+LATE_DIVE_BOMBS = 8             ; bombs a diver may drop (half a bomb more a wave)
+LATE_BOOST_STEP = 32            ; divers' speed: 256ths of a second path step a frame
 LATE_BOOST_MAX  = 240
-FLY_FIRE_WAVE   = 6             ; from this wave, dives begin while others fly in
 BONUS_CLEAR_FRAMES = 160        ; the bonus result stays this long
 
 .segment "BSS"
 sway_speed:     .res 1          ; sixteenths of a pixel a frame
 sway_acc:       .res 1
 dive_interval:  .res 1          ; frames between dive launches, plus
-dive_spread:    .res 1          ; 0..31 at random (0..15 after wave 28)
+dive_spread:    .res 1          ; 0..31 at random
 dive_boost:     .res 1          ; divers go 1 + dive_boost / 256 times as fast
 bomb_interval:  .res 1          ; frames between formation bombs
 bomb_speed:     .res 1          ; whole pixels a frame
@@ -31,6 +31,9 @@ max_divers:     .res 1
 dive_bombs:     .res 1          ; bombs a diver may drop
 entry_path:     .res 1          ; path number of the fly-in
 split_mask:     .res 1          ; columns of row 1 that hold splitters
+homing_turns:   .res 1          ; of every 4 frames, those a diver turns at the ship in
+fly_attack:     .res 1          ; dives begin in the fly-in once fewer than this fly in
+shard_homing:   .res 1          ; of every 4 frames, those in which a split's shards bend at the ship
 wave_text:      .res 18
 
 .segment "CODE"
@@ -38,6 +41,7 @@ wave_text:      .res 18
 .proc Wave_Next                 ; next wave: settings, enemies, banner. Clobbers A X Y tmp0-5 ptr1
     layout = tmp0
     fall = tmp1
+    steps = tmp2
     lda wave
     cmp #99
     bcs same
@@ -60,6 +64,26 @@ row:
     tax
     lda WaveSway,x
     sta sway_speed
+    lda WaveEntry,x
+    sta entry_path
+    lda WaveSplit,x
+    sta split_mask
+    lda WaveHoming,x
+    sta homing_turns
+    lda WaveFlyAttack,x
+    sta fly_attack
+    lda WaveShardHoming,x
+    sta shard_homing
+    ; past the table an ordinary wave takes its dives and bombs from the
+    ; table's last ordinary row, tightened below once for every ordinary
+    ; wave since it
+    lda wave
+    cmp #WAVE_ROWS + 1
+    bcc settings
+    lda WaveDivers,x
+    beq settings                ; bonus waves keep their row
+    ldx #WAVE_ROWS - 2
+settings:
     lda WaveDive,x
     sta dive_interval
     sta dive_timer
@@ -103,25 +127,26 @@ top:
     sta max_divers
     lda WaveDiveBombs,x
     sta dive_bombs
-    lda WaveEntry,x
-    sta entry_path
-    lda WaveSplit,x
-    sta split_mask
-    ; waves 25-28 are one pass past the table, 29-32 two, and so on
     lda #31
     sta dive_spread
     lda #0
     sta dive_boost
+    ; waves 25, 26 and 27 are one, two and three steps past the table; the
+    ; wave after a bonus wave, often begun with the wing won in it, takes no
+    ; step more than the wave before the bonus wave: 29 three steps, 30 four,
+    ; 31 five, 33 five, and so on (steps = n + 1 - 2 x (n / 4), n = wave - 25)
     lda wave
     sec
     sbc #WAVE_ROWS + 1
     bcc table_only
+    sta steps
     lsr a
     lsr a
-    tay
-    beq late                    ; the first pass keeps the spread (a mask)
-    lda #15
-    sta dive_spread
+    asl a
+    eor #$FF
+    sec
+    adc steps
+    tay                         ; steps - 1
 late:
     lda dive_interval
     cmp #LATE_DIVE_MIN + LATE_DIVE_STEP
@@ -137,13 +162,18 @@ dives_closest:
 bombs_closest:
     lda max_divers
     beq divers_most             ; bonus waves keep their none
+    lda dive_bombs
+    cmp #LATE_DIVE_BOMBS * 2
+    bcs bombs_most
+    inc dive_bombs              ; half a bomb more a step
+bombs_most:
+    tya
+    lsr a
+    bcc divers_most             ; a diver more every other step
+    lda max_divers
     cmp #LATE_DIVERS_MAX
     bcs divers_most
     inc max_divers
-    lda dive_bombs
-    cmp #LATE_DIVE_BOMBS
-    bcs divers_most
-    inc dive_bombs
 divers_most:
     lda dive_boost
     cmp #LATE_BOOST_MAX - LATE_BOOST_STEP + 1
@@ -154,6 +184,7 @@ fastest:
     dey
     bpl late
 table_only:
+    ldx wave_row
     lda WaveLayout,x
     sta layout
     lda #0
@@ -346,14 +377,23 @@ TextBonus:      .byte "BONUS "
 ; One column a wave; bonus waves (4, 8, ...) only use entry, layout and sway.
 ;                 1    2    3    4    5    6    7    8    9   10   11   12   13   14   15   16   17   18   19   20   21   22   23   24
 WaveSway:   .byte 4,   5,   6,   8,   7,   8,   10,  16,  12,  14,  16,  18,  17,  19,  20,  21,  21,  22,  23,  23,  24,  24,  24,  24
-WaveDive:   .byte 220, 205, 150, 200, 160, 140, 122, 200, 108, 112, 94,  200, 100, 76,  64,  200, 56,  50,  45,  200, 40,  36,  33,  200
-WaveBomb:   .byte 150, 135, 96,  250, 100, 88,  78,  250, 76,  74,  63,  250, 66,  50,  42,  250, 35,  30,  26,  250, 23,  20,  18,  250
+WaveDive:   .byte 220, 195, 170, 200, 155, 150, 128, 200, 108, 120, 94,  200, 104, 76,  80,  200, 68,  58,  48,  200, 46,  36,  33,  200
+WaveBomb:   .byte 150, 128, 108, 250, 96,  92,  82,  250, 76,  78,  63,  250, 66,  50,  50,  250, 42,  34,  28,  250, 26,  20,  18,  250
 ; bomb speed in sixteenths of a pixel a frame (even: the floor takes 1.5 times it)
-WaveBombSpeed: .byte 28, 30, 32, 32, 32,  36,  38,  48,  42,  44,  48,  54,  46,  50,  54,  60,  56,  58,  60,  64,  62,  64,  66,  70
+WaveBombSpeed: .byte 28, 30, 32, 32, 32,  36,  38,  48,  42,  44,  48,  54,  46,  50,  52,  60,  54,  56,  58,  64,  62,  64,  66,  70
 WaveDivers: .byte 1,   2,   2,   0,   2,   2,   2,   0,   3,   3,   4,   0,   4,   5,   5,   0,   5,   6,   6,   0,   6,   7,   7,   0
-WaveDiveBombs: .byte 1, 1,  1,   0,   1,   1,   1,   0,   1,   2,   2,   0,   2,   2,   3,   0,   3,   3,   3,   0,   3,   4,   4,   0
-WaveEntry:  .byte 0,   1,   0,   0,   1,   0,   1,   0,   0,   1,   0,   0,   1,   0,   1,   0,   0,   1,   0,   0,   1,   0,   1,   0
-WaveLayout: .byte 0,   1,   2,   6,   3,   4,   5,   7,   0,   1,   2,   8,   3,   4,   5,   9,   0,   1,   2,   9,   3,   4,   5,   9
+; bombs a diver may drop, in halves (an odd count: every other diver one more)
+WaveDiveBombs: .byte 2, 2,  2,   0,   2,   2,   2,   0,   2,   3,   4,   0,   4,   4,   4,   0,   5,   6,   6,   0,   6,   8,   8,   0
+; of 256 formation bombs, those angled at the ship
+WaveAim:    .byte 0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   16,  32,  48,  0,   64,  80,  96,  0,   96,  96,  96,  0
+; of every 4 frames, those in which a diver turns at the ship
+WaveHoming: .byte 0,   0,   1,   4,   1,   2,   3,   4,   4,   4,   4,   4,   4,   4,   4,   4,   4,   4,   4,   4,   4,   4,   4,   4
+; dives begin while the formation flies in, once fewer than this are still flying in
+WaveFlyAttack: .byte 0, 0,  0,   0,   0,   10,  20,  0,   24, 255, 255, 0,   255, 255, 255, 0,   255, 255, 255, 0,   255, 255, 255, 0
+; of every 4 frames, those in which a split's shards take the path that bends at the ship
+WaveShardHoming: .byte 0, 0, 0,  0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   2,   3,   4,   0,   4,   4,   4,   0
+WaveEntry:  .byte 0,   1,   0,   0,   1,   0,   1,   0,   0,   1,   0,   0,   1,   0,   1,   0,   0,   1,   0,   0,   1,   1,   1,   0
+WaveLayout: .byte 0,   1,   2,   6,   3,   4,   5,   7,   0,   1,   2,   8,   3,   4,   5,   9,   0,   1,   2,   9,   3,   4,   4,   9
 WaveSplit:  .byte 0,   0,   $08, 0,   $08, $42, $24, 0,   $42, $24, $66, 0,   $66, $66, $66, 0,   $66, $66, $66, 0,   $66, $66, $66, 0
 
 ; Formation layouts: a bit mask of occupied columns for each of the four rows

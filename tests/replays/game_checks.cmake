@@ -61,19 +61,19 @@ add_test(NAME game.play_noise_midi
 # A planned game (game_planned.keys): wave 2 in play by frame 1030, three ships.
 game_ram(wave2_reached game_planned.keys 1030 0002:3 "0002: 01 02 03\n")
 # The bonus wave 4 is over: all 40 of its flyers shot (the perfect's 30,000:
-# 11,000 -> 41,000, past 20,000: four ships); its result lines stay while
+# 11,620 -> 41,620, past 20,000: four ships); its result lines stay while
 # the next wave waits (phase 2).
-game_ram(bonus_result game_planned.keys 3520 0002:3 "0002: 02 04 04\n")
-game_ram(bonus_hits game_planned.keys 3520 0007:F "0007: 00 04 01 00 00 00 00 04 01 00 00 00 00 01 28\n")
+game_ram(bonus_result game_planned.keys 3458 0002:3 "0002: 02 04 04\n")
+game_ram(bonus_hits game_planned.keys 3458 0007:F "0007: 00 04 01 06 02 00 00 04 01 06 02 00 00 01 28\n")
 # The bonus wave 8 flies in, its flyers in groups (five in play at frame
-# 6600); at its end all 40 are hit again (frame 7458).
-game_ram(bonus_wave8 game_planned.keys 6600 0013:2 "0013: 05 01\n")
-game_ram(bonus_wave8_result game_planned.keys 7458 0013:3 "0013: 00 01 28\n")
-# In wave 10, 90,000 points bring an extra ship (20,000 and then every
-# 70,000): four ships and 89,900 points at frame 8681, five ships and 90,000
-# points at frame 8682.
-game_ram(before_extra game_planned.keys 8681 0003:A "0003: 0A 04 0C 00 00 08 09 09 00 00\n")
-game_ram(extra_ship game_planned.keys 8682 0003:A "0003: 0A 05 0A 00 00 09 00 00 00 00\n")
+# 6091); at its end all 40 are hit again (frame 6947).
+game_ram(bonus_wave8 game_planned.keys 6091 0013:2 "0013: 05 01\n")
+game_ram(bonus_wave8_result game_planned.keys 6947 0013:3 "0013: 00 01 28\n")
+# In wave 9, 90,000 points bring an extra ship (20,000 and then every
+# 70,000): four ships and 89,900 points at frame 7625, five ships and 90,060
+# points at frame 7626.
+game_ram(before_extra game_planned.keys 7625 0003:A "0003: 09 04 8E 00 00 08 09 09 00 00\n")
+game_ram(extra_ship game_planned.keys 7626 0003:A "0003: 09 05 8C 00 00 09 00 00 06 00\n")
 # The prism wing (game_wing.keys): seven hits in a row and no wing ($3C wing,
 # $3D the run); the eighth scores 80 and the run's 1,000 (910 -> 1,990)
 # and the wing joins; a bomb shatters it, and the ship flies on in wave 2
@@ -81,26 +81,27 @@ game_ram(extra_ship game_planned.keys 8682 0003:A "0003: 0A 05 0A 00 00 09 00 00
 game_ram(wing_run game_wing.keys 429 003C:2 "003C: 00 07\n")
 game_ram(wing_run_scores game_wing.keys 430 0007:6 "0007: 00 00 01 09 09 00\n")
 game_ram(wing_joins game_wing.keys 430 003C:2 "003C: 01 00\n")
-game_ram(wing_still game_wing.keys 1277 003C:1 "003C: 01\n")
-game_ram(wing_lost game_wing.keys 1278 003C:1 "003C: 00\n")
-game_ram(wing_lost_no_life game_wing.keys 1600 0003:4 "0003: 02 03 20 00\n")
+game_ram(wing_still game_wing.keys 1278 003C:1 "003C: 01\n")
+game_ram(wing_lost game_wing.keys 1279 003C:1 "003C: 00\n")
+game_ram(wing_lost_no_life game_wing.keys 1600 0003:4 "0003: 02 03 78 00\n")
 game_ram(demo_wing "" 1500 0000:2 "0000: 01 01\n")
 game_ram(demo_wing_flies "" 1500 003C:1 "003C: 01\n")
 
 # The splitters (game_twist.keys). Wave 3: its one splitter breaks into two
-# shards (6 enemies left, the shards counted); one is shot, 100 points
-# (6,800 -> 6,900), then the other: 100 and the pair's 500 (6,900 -> 7,500).
-game_ram(twist_split game_twist.keys 1875 0013:1 "0013: 06\n")
-game_ram(twist_before_shard game_twist.keys 1894 0007:6 "0007: 00 00 06 08 00 00\n")
-game_ram(twist_first_shard game_twist.keys 1895 0007:6 "0007: 00 00 06 09 00 00\n")
-game_ram(twist_pair game_twist.keys 1903 0007:6 "0007: 00 00 07 05 00 00\n")
-# The bonus wave 4 after it: 39 of its 40 flyers shot, the result shown.
-game_ram(twist_bonus_result game_twist.keys 3100 0013:3 "0013: 00 01 27\n")
-# The last ship is lost with 33,450 points, a new high score: after the
+# shards (14 enemies left, the shards counted); one is shot, 100 points
+# (7,450 -> 7,550), then, after a 50, the other: 100 and the pair's 500
+# (7,600 -> 8,200).
+game_ram(twist_split game_twist.keys 1635 0013:1 "0013: 0E\n")
+game_ram(twist_before_shard game_twist.keys 1662 0007:6 "0007: 00 00 07 04 05 00\n")
+game_ram(twist_first_shard game_twist.keys 1663 0007:6 "0007: 00 00 07 05 05 00\n")
+game_ram(twist_pair game_twist.keys 1678 0007:6 "0007: 00 00 08 02 00 00\n")
+# The bonus wave 4 after it: 35 of its 40 flyers shot, the result shown.
+game_ram(twist_bonus_result game_twist.keys 2960 0013:3 "0013: 00 01 23\n")
+# The last ship is lost with 31,780 points, a new high score: after the
 # record page the initials entry (mode 2); then the title with the new high
 # score.
-game_ram(hiscore_entry game_twist.keys 7250 0000:13 "0000: 02 00 04 07 00 78 03 00 03 03 04 05 00 00 03 03\n0010: 04 05 00\n")
-game_ram(hiscore_title game_twist.keys 7400 0000:13 "0000: 00 00 04 07 00 78 03 00 03 03 04 05 00 00 03 03\n0010: 04 05 00\n")
+game_ram(hiscore_entry game_twist.keys 7420 0000:13 "0000: 02 00 04 07 00 78 03 00 03 01 07 08 00 00 03 01\n0010: 07 08 00\n")
+game_ram(hiscore_title game_twist.keys 7500 0000:13 "0000: 00 00 04 07 00 78 03 00 03 01 07 08 00 00 03 01\n0010: 07 08 00\n")
 
 # F2 during the GAME OVER banner with 1,220 points (fifth place): the
 # initials entry, not a new game; one letter taken (B) and F2 there: the

@@ -26,16 +26,16 @@ sound_midi(sound_demo_bass "--frames|1650" 600 1640 1 30 36)
 # 300), and never stops for longer than a held note.
 sound_midi(sound_play_riff "--input|${GAME_KEYS}/game_start.keys|--frames|700" 100 700 0 60 25)
 # The triangle's fixed, low velocity is not heard under the tune and the
-# effects: from the first wave on it stays silent through waves 1-10.
+# effects: from the first wave on it stays silent through waves 1-11.
 sound_midi(sound_play_no_triangle "--input|${GAME_KEYS}/game_planned.keys|--frames|8800" 40 8800 2 none)
 
 # In the planned game through waves 1-7 (two pieces with a bonus tune between
 # them, and the extra ship's fanfare breaking in) the play tune never comes
 # back to the same 24 notes within a minute (3333 frames of 18 ms). It stops
-# where the bonus wave 8 begins (frame 6564): every bonus wave opens the same
+# where the bonus wave 8 begins (frame 6055): every bonus wave opens the same
 # way.
 add_test(NAME game.sound_play_varies
          COMMAND ${CMAKE_COMMAND} -DRUNNER=${RUNNER}
-                 "-DARGS=--input|${GAME_KEYS}/game_planned.keys|--frames|6564" -DCHANNEL=0
+                 "-DARGS=--input|${GAME_KEYS}/game_planned.keys|--frames|6055" -DCHANNEL=0
                  "-DVELOCITIES=60|50|68|58" -DWINDOW=24 -DMINGAP=3333 -DMINNOTES=600
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/sound_repeat.cmake)

@@ -20,7 +20,7 @@ namespace balance {
 constexpr double SecondsPerFrame = FramePeriodSeconds;
 constexpr int32_t FramesPerMinute = 60000 / FramePeriodMs;
 constexpr int MaxWaves = 100;
-constexpr int MaxJobs = 4;
+constexpr int MaxJobs = 8;
 
 // --- The game's symbols (symbols.cpp) ----------------------------------------------
 
@@ -29,11 +29,12 @@ struct GameSymbols {
     int32_t EnState, EnKind, EnX, EnY, BombX, BombY, ShotX, ShotY, BombSpeed, BombFrac, EnAngle;
     int32_t
         BombDx;  // RAM: a bomb's sideways step, 256ths of a pixel a frame; -1: bombs fall straight
-    int32_t EnGroup;     // a shard's partner; -1: not known
-    int32_t BonusTotal;  // RAM: the bonus wave's flyers; -1: not known
-    int32_t GentleRows;  // waves where divers do not turn at the ship (the next: half)
-    int32_t Wing;        // RAM: 1 while the second ship flies beside the ship; -1: none
-    int32_t WingDx;      // its x minus the ship's
+    int32_t EnGroup;      // a shard's partner; -1: not known
+    int32_t BonusTotal;   // RAM: the bonus wave's flyers; -1: not known
+    int32_t GentleRows;   // waves where divers do not turn at the ship (the next: half)
+    int32_t HomingTurns;  // RAM: of every 4 frames, those a diver turns at the ship in; -1: none
+    int32_t Wing;         // RAM: 1 while the second ship flies beside the ship; -1: none
+    int32_t WingDx;       // its x minus the ship's
     // sizes and constants
     int32_t EnemyCount, BombCount, ShotCount;
     int32_t EnEnter, EnHome, EnForm, EnDive, EnBonus, EnBoom;

@@ -26,7 +26,7 @@
 // model of a player and so checks the harness against a measurement from
 // outside it.
 // Each game is seeded (the player's jitter and mistakes, and how long it idles
-// on the title before F2) and runs in a child process (at most four at a time),
+// on the title before F2) and runs in a child process (at most eight at a time),
 // so every game starts from power-on.
 //
 // Timing: the state after frame t is what the player sees; the keys it decides
@@ -53,7 +53,7 @@ const char* const Usage =
     "                   nor fires\n"
     "  --games N        games per level (default 20)\n"
     "  --seed S         seed of the first game; game i plays seed S + i (default 1)\n"
-    "  --jobs N         games played at once, 1-4 (default 2)\n"
+    "  --jobs N         games played at once, 1-8 (default 2)\n"
     "  --minutes M      a game ends after M minutes of game time (default 40)\n"
     "  --frames N       a game ends after N frames (overrides --minutes)\n"
     "  --dbg FILE       the linker's debug file (default: this build's game.dbg)\n"

@@ -147,8 +147,9 @@ void GatherThreats(int seenAgo) {
     const uint8_t* before = Seen(seenAgo + 2);
     float lag = P.Level.Anticipate ? static_cast<float>(seenAgo) : 0.0f;
     ThreatCount = 0;
-    HomingTurn = !Sym.GentleRows                     ? 1.0f
-                 : ram[ZpWave] <= Sym.GentleRows     ? 0.0f
+    HomingTurn = Sym.HomingTurns >= 0            ? std::min(ram[Sym.HomingTurns], uint8_t{4}) / 4.0f
+                 : !Sym.GentleRows               ? 1.0f
+                 : ram[ZpWave] <= Sym.GentleRows ? 0.0f
                  : ram[ZpWave] == Sym.GentleRows + 1 ? 0.5f
                                                      : 1.0f;
     float speed = Sym.BombSpeed >= 0 ? ram[Sym.BombSpeed] : 3;

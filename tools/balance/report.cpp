@@ -1,6 +1,7 @@
 // The tables of one level's games.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 namespace balance {
 
 namespace {
+
+constexpr int BootstrapDraws = 1000;
 
 // The q-quantile of values (linear between neighbours).
 double Quantile(std::vector<double> v, double q) {
@@ -105,10 +108,46 @@ void PrintLevel(const Options& opt, const Skill& level, const std::vector<GameRe
     std::printf("score          median %.0f  quartiles %.0f-%.0f  max %.0f\n",
                 Quantile(scores, 0.5), Quantile(scores, 0.25), Quantile(scores, 0.75),
                 Quantile(scores, 1));
+    // The spread of each wave's rate and of its step over the last ordinary
+    // wave: the 5th and 95th percentiles over games drawn again with
+    // replacement (a fixed generator, so a table prints the same every run).
+    int top = std::min(maxWave, MaxWaves - 1);
+    std::vector<std::vector<double>> drawnRate(top + 1), drawnStep(top + 1);
+    uint32_t draw = 0x9E3779B9u;
+    std::vector<double> frames(top + 1), deaths(top + 1);
+    for (int b = 0; b < BootstrapDraws && !results.empty(); ++b) {
+        std::fill(frames.begin(), frames.end(), 0.0);
+        std::fill(deaths.begin(), deaths.end(), 0.0);
+        for (size_t i = 0; i < results.size(); ++i) {
+            draw = draw * 1664525u + 1013904223u;
+            const GameResult& r = results[(uint64_t(draw >> 8) * results.size()) >> 24];
+            for (int w = 1; w <= std::min(top, static_cast<int>(r.Wave)); ++w) {
+                frames[w] += r.WaveFrames[w];
+                deaths[w] += r.Deaths[w];
+            }
+        }
+        double last = -1;
+        for (int w = 1; w <= top; ++w) {
+            bool bonus = false;
+            for (const GameResult& r : results) bonus |= r.Wave >= w && r.Bonus[w] != 0;
+            if (bonus) continue;
+            double rate = frames[w] > 0 ? deaths[w] / (frames[w] / FramesPerMinute) : 0.0;
+            drawnRate[w].push_back(rate);
+            if (last > 0) drawnStep[w].push_back(rate / last);
+            if (frames[w] > 0) last = rate;
+        }
+    }
+    auto spread = [](const std::vector<double>& v, const char* format) -> std::string {
+        if (v.size() < BootstrapDraws / 2) return "";
+        char text[48];
+        std::snprintf(text, sizeof text, format, Quantile(v, 0.05), Quantile(v, 0.95));
+        return text;
+    };
     std::printf(
-        "wave  games  time/wave s (median)  4 left->end s (median, n)  ships lost/min  x last\n");
+        "wave  games  time/wave s (median)  4 left->end s (median, n)  ships lost/min  (5-95 %%)   "
+        "lost  x last  (5-95 %%)\n");
     double lastRate = -1;
-    for (int w = 1; w <= std::min(maxWave, MaxWaves - 1); ++w) {
+    for (int w = 1; w <= top; ++w) {
         std::vector<double> times, four;
         double frames = 0, deaths = 0;
         int games = 0;
@@ -132,9 +171,11 @@ void PrintLevel(const Options& opt, const Skill& level, const std::vector<GameRe
         char step[32] = "";
         if (!bonus && lastRate > 0 && games >= 5)
             std::snprintf(step, sizeof step, "%6.2f%s", rate / lastRate,
-                          rate > 1.5 * lastRate ? " !" : "");
-        std::printf("%4d%s %6d  %20s  %25s  %13.2f  %s\n", w, bonus ? "b" : " ", games, t, f, rate,
-                    step);
+                          rate > 1.5 * lastRate ? " !" : "  ");
+        std::string rateSpread = bonus ? "" : spread(drawnRate[w], "%.2f-%.2f");
+        std::string stepSpread = step[0] ? spread(drawnStep[w], "%.2f-%.2f") : "";
+        std::printf("%4d%s %6d  %20s  %25s  %13.2f  %-11s %5.0f  %-8s  %s\n", w, bonus ? "b" : " ",
+                    games, t, f, rate, rateSpread.c_str(), deaths, step, stepSpread.c_str());
         if (!bonus) lastRate = rate;
     }
     if (opt.List)

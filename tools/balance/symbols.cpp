@@ -132,6 +132,7 @@ constexpr SymbolRule Rules[] = {
     {"DIVER_REACH", &GameSymbols::DiverReach, Byte, 0, 0, 0, nullptr},
     {"ENEMY_RAM_DY", &GameSymbols::EnemyRamDy, Byte, 3, 0, 0, nullptr},
     {"GENTLE_HOMING_ROWS", &GameSymbols::GentleRows, Byte, 0, 0, 0, nullptr},
+    {"homing_turns", &GameSymbols::HomingTurns, Ram, Absent, 0, 0, nullptr},
     {"wing", &GameSymbols::Wing, Ram, Absent, 0, 0, nullptr},
     {"WING_DX", &GameSymbols::WingDx, Byte, 16, 0, 0, nullptr},
 };
